@@ -1,0 +1,26 @@
+#include "annotation/canvas_geometry.h"
+
+#include <algorithm>
+
+std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size)
+{
+    const int pw = snip_size.width(), ph = snip_size.height();
+    const int cw = canvas_size.width(), ch = canvas_size.height();
+    if (pw <= 0 || ph <= 0 || cw <= 0 || ch <= 0)
+        return std::nullopt;
+    const double scale = std::min(double(cw) / pw, double(ch) / ph);
+    const int sw = int(pw * scale);
+    const int sh = int(ph * scale);
+    return Fit{QRect((cw - sw) / 2, (ch - sh) / 2, sw, sh), scale};
+}
+
+std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
+                                      const QSize& canvas_size)
+{
+    const auto fit = fit_snip(snip_size, canvas_size);
+    if (!fit || fit->scale <= 0)
+        return std::nullopt;
+    const double x = (canvas_pos.x() - fit->rect.x()) / fit->scale;
+    const double y = (canvas_pos.y() - fit->rect.y()) / fit->scale;
+    return QPoint(int(x), int(y));  // int() truncates toward zero
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+// Where the snip sits in the canvas: rectangle in canvas pixels, and canvas pixels per image pixel.
+struct Fit {
+    QRect rect;
+    double scale;
+};
+
+// Fits a snip of snip_size (image pixels) into a canvas of canvas_size (canvas pixels),
+// enlarging as well as shrinking; nothing when either size is empty.
+std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size);
+
+// Canvas position to image coordinates, truncated toward zero and not clamped.
+std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
+                                      const QSize& canvas_size);

@@ -1,0 +1,56 @@
+// Drawing strokes on screen and burning them into the flattened image.
+#include "annotation/annotation_canvas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+// Points are image coordinates; the caller's transform maps them to its surface.
+void AnnotationCanvas::_draw_stroke(QPainter& painter, int tool, const QColor& color, int width,
+                                    const QVector<QPoint>& points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath path;
+    path.moveTo(points.first());
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+
+    switch (tool) {
+    case TOOL_PEN:
+        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        break;
+    case TOOL_HIGHLIGHTER:
+        painter.setPen(QPen(color, width * 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawPath(path);
+        break;
+    case TOOL_ERASER:
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(QBrush(Qt::transparent), width));
+        painter.drawPath(path);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    default:
+        break;
+    }
+}
+
+void AnnotationCanvas::_draw_annotations(QPainter& painter) const
+{
+    for (const Stroke& stroke : _annotations)
+        _draw_stroke(painter, stroke.tool, stroke.color, stroke.width, stroke.points);
+}
+
+QPixmap AnnotationCanvas::get_annotated_image() const
+{
+    if (!_snip_pixmap)
+        return QPixmap();
+    QPixmap result(_snip_pixmap->size());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);  // no antialiasing: hard edges in the passed-on image
+    painter.drawPixmap(0, 0, *_snip_pixmap);
+    _draw_annotations(painter);
+    painter.end();
+    return result;
+}

@@ -1,0 +1,62 @@
+#include "app/desktop.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+
+namespace {
+Desktop real_desktop;
+Desktop* installed = nullptr;
+}
+
+bool Desktop::has_screen() const
+{
+    return QGuiApplication::primaryScreen() != nullptr;
+}
+
+QPixmap Desktop::grab_screen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QPixmap();
+    return screen->grabWindow(0);
+}
+
+QString Desktop::save_file_name(QWidget* parent, const QString& caption, const QString& path,
+                                const QString& filter, QString* selected_filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, path, filter, selected_filter);
+}
+
+QColor Desktop::pick_color(const QColor& initial, QWidget* parent, const QString& title)
+{
+    return QColorDialog::getColor(initial, parent, title);
+}
+
+void Desktop::information(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text);
+}
+
+void Desktop::warning(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
+bool Desktop::start_detached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+Desktop& Desktop::current()
+{
+    return installed ? *installed : real_desktop;
+}
+
+void Desktop::install(Desktop* desktop)
+{
+    installed = desktop;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The program's side effects on the desktop (screen grab, dialogs, starting other
+// programs), behind one seam so the logic around them can be tested with a fake.
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // The whole primary screen; a null pixmap when there is no primary screen.
+    virtual bool has_screen() const;
+    virtual QPixmap grab_screen();
+
+    virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& path,
+                                   const QString& filter, QString* selected_filter);
+    virtual QColor pick_color(const QColor& initial, QWidget* parent, const QString& title);
+    virtual void information(QWidget* parent, const QString& title, const QString& text);
+    virtual void warning(QWidget* parent, const QString& title, const QString& text);
+    // Starts a program from an argument list, without a shell and without waiting.
+    virtual bool start_detached(const QString& program, const QStringList& arguments);
+
+    // The seam in use; the real desktop unless a test installed another.
+    static Desktop& current();
+    static void install(Desktop* desktop);  // nullptr restores the real one
+};

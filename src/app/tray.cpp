@@ -1,0 +1,118 @@
+// Tray residency: the icon, its menu, hiding to the tray and the real close.
+#include "app/main_window.h"
+
+#include "app/theme.h"
+#include "output/output_files.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTimer>
+
+namespace {
+
+// The tray's 37 x 37 disc with the monogram, in icon pixels.
+QIcon draw_tray_icon()
+{
+    QPixmap pixmap(37, 37);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient gradient(QPointF(18, 18), 18, QPointF(18, 18));
+    gradient.setColorAt(0, QColor(OLIVE_BRIGHT));
+    gradient.setColorAt(1, QColor(OLIVE_SADDLE));
+    p.setBrush(gradient);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(2, 2, 33, 33));
+    p.setPen(Qt::white);
+    QFont font("Segoe UI", 14);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(2, 2, 33, 33), Qt::AlignCenter, QStringLiteral("Vq"));
+    p.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+void MainWindow::_setup_tray()
+{
+    const QIcon icon = draw_tray_icon();
+    _tray = new QSystemTrayIcon(icon, this);
+
+    _tray_menu = std::make_unique<QMenu>();
+    _tray_menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 4px; }"
+                       "QMenu::item { padding: 6px 20px; }"
+                       "QMenu::item:selected { background: %4; }")
+            .arg(FLAT_BG, FLAT_TEXT, FLAT_SEP, FLAT_BTN_HOVER));
+    QAction* show_action = _tray_menu->addAction(QStringLiteral("Mostrar Velquin"));
+    connect(show_action, &QAction::triggered, this, &MainWindow::_tray_restore);
+    QAction* capture_action = _tray_menu->addAction(QStringLiteral("✂  Nueva captura"));
+    connect(capture_action, &QAction::triggered, this, &MainWindow::_start_capture_from_tray);
+    _tray_menu->addSeparator();
+    QAction* quit_action = _tray_menu->addAction(QStringLiteral("Salir"));
+    connect(quit_action, &QAction::triggered, this, &MainWindow::_tray_quit);
+
+    _tray->setContextMenu(_tray_menu.get());
+    connect(_tray, &QSystemTrayIcon::activated, this, &MainWindow::_tray_activated);
+    _tray->setToolTip(QStringLiteral("Velquin v 1.0\nClic para mostrar"));
+    _tray->show();
+}
+
+void MainWindow::_tray_activated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger)
+        _tray_restore();
+}
+
+void MainWindow::_tray_minimize()
+{
+    // Without a tray there would be no way back to a hidden window: minimise instead.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        showMinimized();
+        return;
+    }
+    hide();
+    _tray->showMessage(QStringLiteral("Velquin"),
+                       QStringLiteral("Minimizado al sistema. Clic para restaurar."),
+                       QSystemTrayIcon::Information, 1500);
+}
+
+void MainWindow::_tray_restore()
+{
+    show();
+    activateWindow();
+    raise();
+}
+
+void MainWindow::_start_capture_from_tray()
+{
+    _tray_restore();
+    QTimer::singleShot(300, this, &MainWindow::_start_capture);
+}
+
+void MainWindow::_tray_quit()
+{
+    _really_close = true;
+    close();
+}
+
+void MainWindow::_real_close()
+{
+    _really_close = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!_really_close) {
+        event->ignore();
+        _tray_minimize();
+        return;
+    }
+    _tray->hide();
+    sweep_temporary_files(BASE_DIR);
+    event->accept();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Pure geometry of the snip overlay. Unless a name says "device", positions and
+// rectangles are overlay widget coordinates (logical pixels).
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QVector>
+#include <optional>
+
+// Rectangle spanned by the press and the latest pointer position; plain differences,
+// so the far corner's column and row lie just outside. Empty while either is unset.
+QRect selection_rect(const std::optional<QPoint>& start, const std::optional<QPoint>& end);
+
+// Top-left of the size label's text (x) and its baseline box top (y) for a selection r
+// whose label text measures text_size: above the selection, or below when r.top <= 35.
+QPoint dimension_label_origin(const QRect& r, const QSize& text_size);
+
+// The 3 x 3 window-grid cell under pos on a screen of screen_size.
+QRect grid_cell(const QPoint& pos, const QSize& screen_size);
+
+// The 400 x 300 region centred on a click when no cell is highlighted.
+QRect fallback_region(const QPoint& pos);
+
+// Bounding box of a free-form outline, plain differences.
+QRect outline_bounds(const QVector<QPoint>& points);
+
+// Logical rectangle to the device pixels of a picture with ratio dpr: every
+// physical pixel touched by the logical rectangle is included.
+QRect to_device_rect(const QRect& logical, qreal dpr);

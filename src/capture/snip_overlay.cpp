@@ -1,0 +1,216 @@
+#include "capture/snip_overlay.h"
+
+#include "app/desktop.h"
+#include "app/theme.h"
+#include "capture/overlay_geometry.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+SnipOverlay::SnipOverlay(int snip_mode, QWidget* parent)
+    : QWidget(parent), mode(snip_mode)
+{
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+}
+
+void SnipOverlay::start()
+{
+    Desktop& desktop = Desktop::current();
+    if (desktop.has_screen()) {
+        const QPixmap picture = desktop.grab_screen();
+        if (!picture.isNull())
+            _screen_pixmap = picture;
+    }
+    // Some window managers leave a full-screen tool window at its default size, and
+    // without one nothing resizes it: ask for the screen's geometry ourselves.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    showFullScreen();
+    activateWindow();
+    raise();
+}
+
+QRect SnipOverlay::_get_selection_rect() const
+{
+    return selection_rect(_start_point, _end_point);
+}
+
+QRect SnipOverlay::_device_cut(const QRect& logical) const
+{
+    const QRect device = to_device_rect(logical, _screen_pixmap->devicePixelRatio());
+    return device.intersected(QRect(QPoint(0, 0), _screen_pixmap->size()));
+}
+
+// ---- painting -------------------------------------------------------------
+
+void SnipOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!_screen_pixmap) {
+        p.end();
+        return;
+    }
+    p.drawPixmap(0, 0, *_screen_pixmap);
+
+    if (mode == RECTANGULAR && _drawing) {
+        const QRect r = _get_selection_rect();
+        _draw_dim_layer(p);
+        _draw_undimmed(p, r, Qt::DashLine);
+        _draw_dimensions(p, r);
+    } else if (mode == FREEFORM && _drawing && _freeform_path.size() > 1) {
+        _draw_dim_layer(p);
+        _draw_outline_preview(p);
+    } else if (mode == WINDOW_SNIP) {
+        _draw_dim_layer(p);
+        if (_highlighted_window_rect)
+            _draw_undimmed(p, *_highlighted_window_rect, Qt::SolidLine);
+    } else if (!_drawing) {
+        _draw_dim_layer(p);
+    }
+    p.end();
+}
+
+void SnipOverlay::_draw_dim_layer(QPainter& p)
+{
+    if (_dim_layer.size() != size()) {
+        _dim_layer = QPixmap(size());
+        _dim_layer.fill(QColor(0, 0, 0, 100));
+    }
+    p.drawPixmap(0, 0, _dim_layer);
+}
+
+// r in overlay coordinates; the picture's source rectangle is in its device pixels.
+void SnipOverlay::_draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border)
+{
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const qreal dpr = _screen_pixmap->devicePixelRatio();
+    p.drawPixmap(QRectF(r), *_screen_pixmap,
+                 QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    p.setPen(QPen(QColor(OLIVE_ACCENT), 2, border));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+void SnipOverlay::_draw_dimensions(QPainter& p, const QRect& r)
+{
+    const QString text = QStringLiteral("%1 x %2").arg(r.width()).arg(r.height());
+    p.setFont(QFont("Segoe UI", 12));
+    const QRect bounds = p.fontMetrics().boundingRect(text);
+    const int tw = bounds.width(), th = bounds.height();
+    const QPoint origin = dimension_label_origin(r, QSize(tw, th));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(OLIVE_ACCENT));
+    p.drawRoundedRect(QRect(origin.x() - 5, origin.y() - 2, tw + 9, th + 5), 5, 5);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(origin.x(), origin.y() + th - 2), text);
+}
+
+// ---- mouse and keys -------------------------------------------------------
+
+void SnipOverlay::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        close();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    switch (mode) {
+    case RECTANGULAR:
+        _start_point = event->pos();
+        _end_point = event->pos();
+        _drawing = true;
+        update();
+        break;
+    case FREEFORM:
+        _freeform_path = {event->pos()};
+        _drawing = true;
+        update();
+        break;
+    case WINDOW_SNIP:
+        _capture_window_at(event->pos());
+        break;
+    default:
+        break;
+    }
+}
+
+void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mode == RECTANGULAR && _drawing) {
+        _end_point = event->pos();
+        update();
+    } else if (mode == FREEFORM && _drawing) {
+        _freeform_path.append(event->pos());
+        update();
+    } else if (mode == WINDOW_SNIP && !_drawing) {
+        _highlight_window_at(event->pos());
+    }
+}
+
+void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !_drawing)
+        return;
+    if (mode == RECTANGULAR) {
+        const QRect r = _get_selection_rect();
+        if (r.width() > 5 && r.height() > 5)
+            _take_snip_rect(r);
+        else
+            close();
+    } else if (mode == FREEFORM) {
+        if (_freeform_path.size() > 5)
+            _take_snip_freeform();
+        else
+            close();
+    }
+}
+
+void SnipOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    event->accept();  // every other key is swallowed
+}
+
+// ---- window grid and rectangular hand-off ---------------------------------
+
+void SnipOverlay::_highlight_window_at(const QPoint& pos)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    _highlighted_window_rect = grid_cell(pos, screen->geometry().size());
+    update();
+}
+
+void SnipOverlay::_capture_window_at(const QPoint& pos)
+{
+    const QRect region = _highlighted_window_rect ? *_highlighted_window_rect
+                                                  : fallback_region(pos);
+    _take_snip_rect(region);
+}
+
+void SnipOverlay::_take_snip_rect(const QRect& r)
+{
+    if (_screen_pixmap) {
+        const QRect cut = _device_cut(r);
+        // An empty cut would make QPixmap::copy return the whole picture.
+        if (!cut.isEmpty()) {
+            QPixmap snip = _screen_pixmap->copy(cut);
+            snip.setDevicePixelRatio(1.0);
+            emit snip_taken(snip);
+        }
+    }
+    close();
+}

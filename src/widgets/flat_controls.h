@@ -1,0 +1,67 @@
+#pragma once
+#include <QComboBox>
+#include <QPushButton>
+
+class QPainter;
+
+// A flat button showing an icon text (or the magnifier glyph) and an optional label.
+class FlatIconButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit FlatIconButton(const QString& icon_text = QString(), const QString& label = QString(),
+                            const QString& tooltip = QString(), QWidget* parent = nullptr,
+                            bool accent = false, bool magnifier = false);
+
+    QString icon_text;
+    QString _label;
+    bool accent;
+    bool magnifier;
+    bool selected = false;
+    bool hovered = false;
+    bool pressed = false;
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _draw_magnifier(QPainter& p);
+};
+
+// A flat button drawing one of five glyphs chosen by its tool type.
+class FlatToolIconButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit FlatToolIconButton(const QString& tool_type = QString(),
+                                const QString& tooltip = QString(), QWidget* parent = nullptr);
+
+    QString tool_type;
+    bool selected = false;
+    bool hovered = false;
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Glyphs drawn around the centre (cx, cy), in button pixels.
+    void _draw_pen(QPainter& p, int cx, int cy);
+    void _draw_highlighter(QPainter& p, int cx, int cy);
+    void _draw_eraser(QPainter& p, int cx, int cy);
+    void _draw_undo(QPainter& p, int cx, int cy);
+    void _draw_clear(QPainter& p, int cx, int cy);
+};
+
+// A combo box whose closed box is painted flat: current text and a small triangle.
+class FlatDropdown : public QComboBox {
+    Q_OBJECT
+public:
+    explicit FlatDropdown(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

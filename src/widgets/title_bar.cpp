@@ -1,0 +1,199 @@
+#include "widgets/title_bar.h"
+
+#include "app/about_dialog.h"
+#include "app/main_window.h"
+#include "app/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+MacTitleButton::MacTitleButton(const QString& normal, const QString& hover,
+                               const QString& symbol_text, QWidget* parent)
+    : QPushButton(parent), color_normal(normal), color_hover(hover), symbol(symbol_text)
+{
+    setFixedSize(16, 16);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MacTitleButton::enterEvent(QEvent* event)
+{
+    hovered = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void MacTitleButton::leaveEvent(QEvent* event)
+{
+    hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+// Button pixels, 16 x 16.
+void MacTitleButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient gradient(QPointF(6, 6), 8);
+    const QColor base = hovered ? color_hover : color_normal;
+    gradient.setColorAt(0, base.lighter(hovered ? 130 : 120));
+    gradient.setColorAt(1, base);
+    p.setBrush(gradient);
+    p.setPen(QPen(QColor(0, 0, 0, 60), 0.5));
+    p.drawEllipse(QRect(1, 1, 14, 14));
+    if (hovered) {
+        p.setPen(QPen(QColor(255, 255, 255, 220), 1.5));
+        QFont font("Arial", 9);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(rect(), Qt::AlignCenter, symbol);
+    }
+    p.end();
+}
+
+AboutButton::AboutButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    setFixedSize(16, 16);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AboutButton::enterEvent(QEvent* event)
+{
+    hovered = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void AboutButton::leaveEvent(QEvent* event)
+{
+    hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void AboutButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base(hovered ? OLIVE_BRIGHT : OLIVE_ACCENT);
+    QRadialGradient gradient(QPointF(6, 6), 8);
+    gradient.setColorAt(0, base.lighter(140));
+    gradient.setColorAt(1, base);
+    p.setBrush(gradient);
+    p.setPen(QPen(QColor(0, 0, 0, 50), 0.5));
+    p.drawEllipse(QRect(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 1.5));
+    QFont font("Arial", 10);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));
+    p.end();
+}
+
+CustomTitleBar::CustomTitleBar(MainWindow* parent, const QString& title)
+    : QWidget(parent), main_window(parent)
+{
+    setFixedHeight(37);
+    setAutoFillBackground(true);
+
+    btn_close = new MacTitleButton(QStringLiteral("#FF5F57"), QStringLiteral("#FF3B30"),
+                                   QStringLiteral("×"), this);
+    btn_minimize = new MacTitleButton(QStringLiteral("#FFBD2E"), QStringLiteral("#FFB800"),
+                                      QStringLiteral("−"), this);
+    btn_maximize = new MacTitleButton(QStringLiteral("#28C840"), QStringLiteral("#00CC44"),
+                                      QStringLiteral("+"), this);
+    btn_about = new AboutButton(this);
+    connect(btn_close, &QPushButton::clicked, main_window, &MainWindow::_real_close);
+    connect(btn_minimize, &QPushButton::clicked, main_window, &MainWindow::_tray_minimize);
+    connect(btn_maximize, &QPushButton::clicked, this, &CustomTitleBar::_toggle_maximize);
+    connect(btn_about, &QPushButton::clicked, this, &CustomTitleBar::_show_about);
+
+    title_label = new QLabel(title, this);
+    title_label->setAlignment(Qt::AlignCenter);
+    QFont font("Segoe UI", 9);
+    font.setBold(true);
+    title_label->setFont(font);
+    title_label->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
+    // Presses on the label and the spacer must reach the bar so they start a drag.
+    title_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* balance = new QWidget(this);
+    balance->setFixedWidth(81);
+    balance->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(7);
+    layout->addWidget(btn_close);
+    layout->addWidget(btn_minimize);
+    layout->addWidget(btn_maximize);
+    layout->addSpacing(9);
+    layout->addWidget(btn_about);
+    layout->addStretch();
+    layout->addWidget(title_label);
+    layout->addStretch();
+    layout->addWidget(balance);
+}
+
+void CustomTitleBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(OLIVE_SADDLE));
+    gradient.setColorAt(1, QColor(OLIVE_TITLE));
+    p.fillRect(rect(), gradient);
+    p.end();
+}
+
+void CustomTitleBar::_toggle_maximize()
+{
+    if (main_window->isMaximized()) {
+        main_window->showNormal();
+        btn_maximize->symbol = QStringLiteral("+");
+    } else {
+        main_window->showMaximized();
+        btn_maximize->symbol = QStringLiteral("⤢");
+    }
+}
+
+void CustomTitleBar::_show_about()
+{
+    AboutDialog dialog(main_window);
+    dialog.exec();
+}
+
+void CustomTitleBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    _drag_pos = event->globalPos() - main_window->frameGeometry().topLeft();
+    QWidget::mousePressEvent(event);
+}
+
+void CustomTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!_drag_pos || event->buttons() != Qt::LeftButton)
+        return;
+    if (main_window->isMaximized()) {
+        main_window->showNormal();
+        _drag_pos = event->globalPos() - main_window->frameGeometry().topLeft();
+    }
+    main_window->move(event->globalPos() - *_drag_pos);
+    QWidget::mouseMoveEvent(event);
+}
+
+void CustomTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    _drag_pos.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CustomTitleBar::mouseDoubleClickEvent(QMouseEvent*)
+{
+    _toggle_maximize();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <QPushButton>
+#include <QWidget>
+#include <optional>
+
+class MainWindow;
+class QLabel;
+
+// A 16 x 16 coloured disc; its symbol shows only under the pointer.
+class MacTitleButton : public QPushButton {
+    Q_OBJECT
+public:
+    MacTitleButton(const QString& color_normal, const QString& color_hover,
+                   const QString& symbol, QWidget* parent = nullptr);
+
+    QColor color_normal;
+    QColor color_hover;
+    QString symbol;
+    bool hovered = false;
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The round navy "?" button.
+class AboutButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit AboutButton(QWidget* parent = nullptr);
+    bool hovered = false;
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The 37-pixel band that replaces the system frame: it moves, maximises and
+// restores the main window, and its label carries the title flash.
+class CustomTitleBar : public QWidget {
+    Q_OBJECT
+public:
+    CustomTitleBar(MainWindow* parent, const QString& title = QStringLiteral("Velquin v 1.0"));
+
+    MainWindow* main_window;
+    std::optional<QPoint> _drag_pos;  // pointer minus the window frame's top-left, global pixels
+    MacTitleButton* btn_close;
+    MacTitleButton* btn_minimize;
+    MacTitleButton* btn_maximize;
+    AboutButton* btn_about;
+    QLabel* title_label;
+
+public slots:
+    void _toggle_maximize();
+    void _show_about();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};

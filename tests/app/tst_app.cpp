@@ -1,0 +1,181 @@
+#include "app/about_dialog.h"
+#include "app/logo.h"
+#include "app/splash.h"
+#include "app/theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestApp : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString write_logo(const QSize& size)
+    {
+        QImage logo(size, QImage::Format_ARGB32);
+        logo.fill(Qt::red);
+        const QString path = dir.filePath(QStringLiteral("logo.png"));
+        logo.save(path);
+        return path;
+    }
+
+private slots:
+    void init() { BASE_DIR = dir.path(); QFile::remove(dir.filePath("logo.png")); }
+
+    void logo_placement_data()
+    {
+        QTest::addColumn<QSize>("logo");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("wide") << QSize(400, 200) << QRect(35, 8, 130, 65);
+        QTest::newRow("tall, rounds down") << QSize(200, 400) << QRect(67, 8, 65, 130);
+        QTest::newRow("small is enlarged") << QSize(50, 50) << QRect(35, 8, 130, 130);
+    }
+    void logo_placement()
+    {
+        QFETCH(QSize, logo);
+        QFETCH(QRect, expected);
+        QCOMPARE(splash_logo_rect(logo), expected);
+
+        // And the painted splash really puts it there: red inside, white outside.
+        const QImage splash = paint_splash(write_logo(logo)).toImage();
+        QCOMPARE(QColor(splash.pixel(expected.center())), QColor(Qt::red));
+        QCOMPARE(QColor(splash.pixel(expected.left() - 2, expected.center().y())),
+                 QColor(Qt::white));
+    }
+
+    void unusable_logo_draws_the_fallback_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not an image") << QByteArray("this is not a png");
+        // A PNG header that claims 20000 x 20000: refused before anything is decoded.
+        QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a");
+        huge += QByteArray::fromHex("0000000d4948445200004e2000004e200806000000e3704639");
+        QTest::newRow("huge") << huge;
+    }
+    void unusable_logo_draws_the_fallback()
+    {
+        QFETCH(QByteArray, content);
+        const QImage missing = paint_splash(dir.filePath("logo.png")).toImage();
+        QFile file(dir.filePath("logo.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QVERIFY(load_logo_image(file.fileName()).isNull());
+        QCOMPARE(paint_splash(file.fileName()).toImage(), missing);
+        // The fallback disc: plain accent navy on its rim, white outside it.
+        QCOMPARE(QColor(missing.pixel(100, 145)), QColor(OLIVE_ACCENT));
+        QCOMPARE(QColor(missing.pixel(20, 20)), QColor(Qt::white));
+        QCOMPARE(QColor(missing.pixel(100, 195)), QColor(OLIVE_ACCENT));  // accent bar
+    }
+
+    void base_dir_ignores_working_directory()
+    {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QDir::tempPath());
+        init_base_dir();
+        const QString from_temp = BASE_DIR;
+        QDir::setCurrent(QDir::rootPath());
+        init_base_dir();
+        QDir::setCurrent(before);
+        QCOMPARE(BASE_DIR, from_temp);
+        QCOMPARE(BASE_DIR, QCoreApplication::applicationDirPath());
+        QVERIFY(QDir::isAbsolutePath(BASE_DIR));
+    }
+
+    void palette_roles()
+    {
+        install_palette(*qApp);
+        const QPalette palette = QApplication::palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QCOMPARE(palette.color(group, QPalette::Window), QColor(FLAT_BG));
+            QCOMPARE(palette.color(group, QPalette::Base), QColor(CREAM_INPUT));
+            QCOMPARE(palette.color(group, QPalette::Highlight), QColor(FLAT_ACCENT_BG));
+            QCOMPARE(palette.color(group, QPalette::HighlightedText), QColor(Qt::white));
+            QCOMPARE(palette.color(group, QPalette::ToolTipBase), QColor(FLAT_TOOLBAR));
+        }
+    }
+
+    void about_logo()
+    {
+        {
+            AboutDialog missing;
+            QCOMPARE(missing.logo_label->pixmap(Qt::ReturnByValue).size(), QSize(92, 92));
+            const QImage disc = missing.logo_label->pixmap(Qt::ReturnByValue).toImage();
+            QCOMPARE(qAlpha(disc.pixel(1, 1)), 0);
+            const QColor rim(disc.pixel(46, 84));
+            QCOMPARE(rim.alpha(), 255);
+            QVERIFY(rim.blue() > 2 * rim.red());
+        }
+        write_logo(QSize(200, 100));
+        {
+            AboutDialog with_logo;
+            QCOMPARE(with_logo.logo_label->pixmap(Qt::ReturnByValue).size(), QSize(92, 46));
+        }
+        QFile file(dir.filePath("logo.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("garbage");
+        file.close();
+        {
+            AboutDialog unreadable;
+            QVERIFY(unreadable.logo_label->pixmap(Qt::ReturnByValue).isNull());
+        }
+    }
+
+    void about_texts()
+    {
+        AboutDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Acerca de Velquin"));
+        QCOMPARE(dialog.size(), QSize(483, 437));
+        QCOMPARE(dialog.copy_label->text(), rights_notice(QDate::currentDate().year()));
+        QCOMPARE(rights_notice(2027),
+                 QStringLiteral("© 2027 Tessaline. Todos los derechos reservados."));
+        bool found_link = false;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().contains(AboutDialog::COMPANY_URL)) {
+                found_link = true;
+                QVERIFY(label->openExternalLinks());
+                QVERIFY(label->text().contains(QStringLiteral("color:") + LINK_COLOR));
+            }
+        }
+        QVERIFY(found_link);
+    }
+
+    void about_drag_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::newRow("top-left pixel") << QPoint(0, 0);
+        QTest::newRow("background") << QPoint(200, 300);
+    }
+    void about_drag()
+    {
+        QFETCH(QPoint, press);
+        AboutDialog dialog;
+        dialog.move(100, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint start = dialog.pos();
+        QMouseEvent down(QEvent::MouseButtonPress, press, dialog.mapToGlobal(press), Qt::LeftButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(&dialog, &down);
+        QMouseEvent move(QEvent::MouseMove, press + QPoint(30, 20),
+                         dialog.mapToGlobal(press + QPoint(30, 20)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(&dialog, &move);
+        QCOMPARE(dialog.pos(), start + QPoint(30, 20));
+        // A second button held stops the dialog from following.
+        QMouseEvent two(QEvent::MouseMove, press + QPoint(60, 60),
+                        dialog.mapToGlobal(press + QPoint(60, 60)), Qt::NoButton,
+                        Qt::LeftButton | Qt::RightButton, {});
+        QApplication::sendEvent(&dialog, &two);
+        QCOMPARE(dialog.pos(), start + QPoint(30, 20));
+        QMouseEvent up(QEvent::MouseButtonRelease, press, dialog.mapToGlobal(press),
+                       Qt::RightButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&dialog, &up);
+        QVERIFY(!dialog._drag_pos);
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"

@@ -1,0 +1,104 @@
+#include "annotation/annotation_canvas.h"
+#include "app/main_window.h"
+#include "app/theme.h"
+#include "support/fake_desktop.h"
+#include "widgets/flat_controls.h"
+#include "widgets/title_bar.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void centring_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("900x600") << QSize(900, 600) << QPoint(47, 261);
+        QTest::newRow("narrower than the window") << QSize(800, 600) << QPoint(-3, 261);
+        QTest::newRow("exact fit") << QSize(805, 78) << QPoint(0, 0);
+    }
+    void centring()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(center_position(available, QSize(805, 78)), expected);
+    }
+
+    void initial_frame()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        QCOMPARE(window.size(), QSize(805, 78));
+        QCOMPARE(window.minimumSize(), QSize(552, 78));
+        QCOMPARE(window.windowFlags(),
+                 Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
+        QVERIFY(window.windowTitle().isEmpty());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.title_bar->height(), 37);
+        QCOMPARE(window.toolbar_row->height(), 39);
+        QVERIFY(window.sep_line->isHidden());
+        QVERIFY(window.canvas->isHidden());
+        QCOMPARE(window.size(), QSize(805, 78));
+        QVERIFY(window.styleSheet().contains(QStringLiteral("border: 1px solid #C8D0D8")));
+
+        // The painted rounded border: OLIVE_BORDER on the edge, white inside.
+        const QImage image = window.grab().toImage();
+        const QColor edge(image.pixel(400, 76));
+        QVERIFY(edge.red() < 255 && edge.red() >= QColor(OLIVE_BORDER).red());
+        QVERIFY(edge.blue() < 255 && edge.blue() >= QColor(OLIVE_BORDER).blue());
+    }
+
+    void key_dispatch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "capture";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "save";
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "copy";
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "undo";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "reset";
+        QTest::newRow("Ctrl+Escape") << int(Qt::Key_Escape) << int(Qt::ControlModifier) << "reset";
+        QTest::newRow("Shift+Escape") << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "reset";
+        QTest::newRow("Ctrl+Shift+S")
+            << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << "none";
+        QTest::newRow("Ctrl+Alt+N")
+            << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::AltModifier) << "none";
+        QTest::newRow("Shift+Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "none";
+        QTest::newRow("plain N") << int(Qt::Key_N) << 0 << "none";
+    }
+    void key_dispatch()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        FakeDesktopScope fake;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPixmap snip(40, 30);
+        snip.fill(Qt::yellow);
+        window._on_snip_taken(snip);
+        window.canvas->_annotations.append(
+            {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(1, 1), QPoint(5, 5)}});
+        window._set_tool(AnnotationCanvas::TOOL_PEN);
+
+        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(window.isMinimized(), effect == "capture");
+        QCOMPARE(fake.desktop.save_calls.size(), effect == "save" ? 1 : 0);
+        QCOMPARE(window.title_bar->title_label->text() == QStringLiteral("¡Copiado!"),
+                 effect == "copy");
+        QCOMPARE(window.canvas->_annotations.size(), effect == "undo" ? 0 : 1);
+        QCOMPARE(window.canvas->_current_tool,
+                 effect == "reset" ? AnnotationCanvas::TOOL_NONE : AnnotationCanvas::TOOL_PEN);
+        QCOMPARE(window.btn_pen->selected, effect != "reset");
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,91 @@
+#include "app/main_window.h"
+#include "app/theme.h"
+#include "support/fake_desktop.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTray : public QObject {
+    Q_OBJECT
+private slots:
+    void menu_and_icon()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        QVERIFY(window._tray->isVisible());
+        QCOMPARE(window._tray->toolTip(), QStringLiteral("Velquin v 1.0\nClic para mostrar"));
+        QCOMPARE(window._tray->contextMenu(), window._tray_menu.get());
+        QVERIFY(!window._tray_menu->parent());
+        QStringList texts;
+        for (QAction* action : window._tray_menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+        QCOMPARE(texts, (QStringList{"Mostrar Velquin", "✂  Nueva captura", "--", "Salir"}));
+        QCOMPARE(window._tray->icon().availableSizes().value(0), QSize(37, 37));
+    }
+
+    void only_a_single_click_restores_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("restores");
+        QTest::newRow("trigger") << int(QSystemTrayIcon::Trigger) << true;
+        QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << false;
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false;
+        QTest::newRow("context") << int(QSystemTrayIcon::Context) << false;
+    }
+    void only_a_single_click_restores()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, restores);
+        FakeDesktopScope fake;
+        MainWindow window;
+        QVERIFY(!window.isVisible());
+        window._tray_activated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(window.isVisible(), restores);
+    }
+
+    void close_without_real_close_keeps_running()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.close());  // refused
+        QVERIFY(!window._really_close);
+        // This test platform has no tray, so the window goes to the task bar instead
+        // of vanishing where nothing could bring it back.
+        QVERIFY(window.isMinimized() || !window.isVisible());
+    }
+
+    void real_close_sweeps_base_dir()
+    {
+        FakeDesktopScope fake;
+        QTemporaryDir dir;
+        BASE_DIR = dir.path();
+        for (const char* name : {"temp_snip_20260101_000000.png", "temp_print_x.txt", "keep.png"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window._tray_quit();
+        QVERIFY(window._really_close);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window._tray->isVisible());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.png"});
+    }
+
+    void capture_from_tray_restores_then_captures()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        window._start_capture_from_tray();
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 2000);
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"

@@ -1,0 +1,139 @@
+#include "annotation/annotation_canvas.h"
+#include "app/main_window.h"
+#include "capture/capture_workflow.h"
+#include "capture/snip_overlay.h"
+#include "support/fake_desktop.h"
+#include "widgets/flat_controls.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QtTest>
+
+class TestCaptureWorkflow : public QObject {
+    Q_OBJECT
+private slots:
+    void first_snip_growth_data()
+    {
+        QTest::addColumn<QSize>("snip");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("900x600") << QSize(900, 600) << QSize(704, 548);
+        QTest::newRow("800x600, 600*s just under 489") << QSize(800, 600) << QSize(656, 570);
+        QTest::newRow("600x300 not enlarged") << QSize(600, 300) << QSize(604, 382);
+        QTest::newRow("700x900 raised to 552 wide") << QSize(700, 900) << QSize(552, 571);
+        QTest::newRow("200x100 lower bounds") << QSize(200, 100) << QSize(552, 230);
+        QTest::newRow("0x0 keeps the division defined") << QSize(0, 0) << QSize(552, 230);
+    }
+    void first_snip_growth()
+    {
+        QFETCH(QSize, snip);
+        QFETCH(QSize, window);
+        QCOMPARE(first_snip_window_size(QSize(1000, 700), snip), window);
+    }
+
+    void delays()
+    {
+        QCOMPARE(capture_delay_ms(0), 200);
+        QCOMPARE(capture_delay_ms(3), 3000);
+        QCOMPARE(capture_delay_ms(10), 10000);
+    }
+
+    void snip_arrival_and_second_snip()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window._set_tool(AnnotationCanvas::TOOL_PEN);
+        QPixmap first(200, 100);
+        first.fill(Qt::red);
+        window._on_snip_taken(first);
+        QVERIFY(window._current_snip);
+        QVERIFY(window.canvas->_snip_pixmap);
+        QCOMPARE(window.canvas->_current_tool, AnnotationCanvas::TOOL_NONE);
+        QVERIFY(!window.btn_pen->selected);
+        QVERIFY(window.btn_copy->isEnabled() && window.btn_print->isEnabled());
+        QVERIFY(window.canvas->isVisible() && window.sep_line->isVisible());
+        QCOMPARE(window.minimumSize(), QSize(552, 368));
+        QVERIFY(window.height() >= 368);
+        const QSize grown = window.size();
+
+        QPixmap second(600, 500);
+        second.fill(Qt::blue);
+        window._on_snip_taken(second);
+        QCOMPARE(window.size(), grown);
+        QCOMPARE(window.canvas->_snip_pixmap->size(), QSize(600, 500));
+    }
+
+    void full_screen_mode_grabs_without_overlay()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.combo_mode->setCurrentIndex(3);
+        QCOMPARE(window._snip_mode, SnipOverlay::FULLSCREEN);
+        QVERIFY(window.isMinimized());
+        QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 1, 2000);
+        QVERIFY(!window._overlay);
+        QCOMPARE(window._current_snip->size(), QSize(800, 600));
+        QVERIFY(!window.isMinimized());
+    }
+
+    void full_screen_without_screen_restores_only()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.screen = false;
+        MainWindow window;
+        window._snip_mode = SnipOverlay::FULLSCREEN;
+        window._do_capture();
+        QVERIFY(!window._current_snip);
+        QVERIFY(window.canvas->isHidden());
+        QVERIFY(window.isVisible());
+    }
+
+    void two_quick_requests_give_two_overlays()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        window.show();
+        window._start_capture();
+        window._start_capture();
+        QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 2, 2000);
+        QVERIFY(window._overlay);
+        QVERIFY(window._overlay->isVisible());
+        // The overlay's snip reaches the canvas and brings the window back.
+        QPointer<SnipOverlay> overlay = window._overlay.get();
+        QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(10, 10));
+        QMouseEvent move(QEvent::MouseMove, QPoint(110, 60), overlay->mapToGlobal(QPoint(110, 60)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(overlay, &move);
+        QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(110, 60));
+        QCOMPARE(window._current_snip->size(), QSize(100, 50));
+        QVERIFY(!window.isMinimized());
+        QVERIFY(!overlay->isVisible());
+    }
+
+    void cancelled_overlay_keeps_previous_snip()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        window.show();
+        QPixmap first(50, 40);
+        first.fill(Qt::green);
+        window._on_snip_taken(first);
+        window.canvas->_annotations.append(
+            {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(1, 1), QPoint(5, 5)}});
+        window._start_capture();
+        QTRY_VERIFY_WITH_TIMEOUT(window._overlay && window._overlay->isVisible(), 2000);
+        QTest::keyClick(window._overlay.get(), Qt::Key_Escape);
+        QVERIFY(window.isMinimized());
+        QCOMPARE(window._current_snip->size(), QSize(50, 40));
+        QCOMPARE(window.canvas->_annotations.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestCaptureWorkflow)
+#include "tst_capture_workflow.moc"

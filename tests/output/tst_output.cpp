@@ -1,0 +1,196 @@
+#include "annotation/annotation_canvas.h"
+#include "app/main_window.h"
+#include "app/theme.h"
+#include "output/output_files.h"
+#include "support/fake_desktop.h"
+#include "widgets/title_bar.h"
+
+#include <QClipboard>
+#include <QImageReader>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestOutput : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    // A window holding a 40x30 snip with one red stroke.
+    struct Snipped {
+        FakeDesktopScope fake;
+        MainWindow window;
+        Snipped()
+        {
+            QPixmap snip(40, 30);
+            snip.fill(Qt::white);
+            window._on_snip_taken(snip);
+            window.canvas->_annotations.append(
+                {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(0, 15), QPoint(40, 15)}});
+        }
+        QString title() const { return window.title_bar->title_label->text(); }
+    };
+
+private slots:
+    void init() { BASE_DIR = dir.path(); }
+
+    void names()
+    {
+        const QDateTime when(QDate(2025, 3, 14), QTime(9, 30, 5));
+        QCOMPARE(time_stamp(when), QStringLiteral("20250314_093005"));
+        QCOMPARE(default_save_name(when), QStringLiteral("Velquin_20250314_093005.png"));
+        QCOMPARE(temporary_name("temp_snip_", when), QStringLiteral("temp_snip_20250314_093005.png"));
+        QCOMPARE(QString::fromUtf8(SAVE_FILTER),
+                 QStringLiteral("Imágenes PNG (*.png);;Imágenes JPEG (*.jpg);;Imágenes BMP "
+                                "(*.bmp);;Todos los archivos (*)"));
+    }
+
+    void sweep_takes_prefixed_entries_only()
+    {
+        QTemporaryDir base;
+        auto touch = [&](const char* name) {
+            QFile f(base.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+        touch("temp_snip_20250101_000000.png");
+        touch("temp_print_notes.txt");
+        touch("xtemp_snip_a.png");
+        touch("Temp_snip_upper.png");
+        QDir(base.path()).mkdir("temp_snip_dir");
+        sweep_temporary_files(base.path());
+        QStringList left = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Temp_snip_upper.png", "temp_snip_dir", "xtemp_snip_a.png"}));
+        sweep_temporary_files(base.filePath("does-not-exist"));  // nothing to list: no harm
+    }
+
+    void nothing_before_a_snip()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        window._email_snip();
+        window._print_snip();
+        QVERIFY(QApplication::clipboard()->pixmap().isNull());
+        QVERIFY(fake.desktop.save_calls.isEmpty());
+        QVERIFY(fake.desktop.started.isEmpty());
+        QCOMPARE(window.title_bar->title_label->text(), QStringLiteral("Velquin v 1.0"));
+    }
+
+    void copy_and_flash_timing()
+    {
+        Snipped s;
+        s.window._copy_to_clipboard();
+        const QImage copied = QApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(40, 30));
+        QCOMPARE(copied.pixel(20, 15), qRgb(255, 0, 0));
+        QCOMPARE(s.title(), QStringLiteral("¡Copiado!"));
+        QTest::qWait(1500);
+        s.window._copy_to_clipboard();
+        // The first flash's own timer restores the title 500 ms after the second copy.
+        QTRY_COMPARE_WITH_TIMEOUT(s.title(), QStringLiteral("Velquin v 1.0"), 1000);
+        s.window._print_snip();
+        QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));  // print never flashes
+    }
+
+    void save_formats_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("bmp whatever the filter") << "a.bmp" << "Imágenes PNG (*.png)" << QByteArray("bmp");
+        QTest::newRow("jpg whatever the filter") << "a.jpg" << "Imágenes BMP (*.bmp)" << QByteArray("jpeg");
+        QTest::newRow("png") << "a.png" << "Imágenes JPEG (*.jpg)" << QByteArray("png");
+        QTest::newRow("no suffix, JPEG filter") << "captura" << "Imágenes JPEG (*.jpg)" << QByteArray("jpeg");
+        QTest::newRow("unknown suffix, all files") << "notes.txt" << "Todos los archivos (*)" << QByteArray("png");
+        QTest::newRow("no suffix, BMP filter") << "captura" << "Imágenes BMP (*.bmp)" << QByteArray("bmp");
+    }
+    void save_formats()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QByteArray, format);
+        Snipped s;
+        s.fake.desktop.save_path = dir.filePath(name);
+        s.fake.desktop.save_filter = filter;
+        QTest::keyClick(&s.window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(s.fake.desktop.save_calls.size(), 1);
+        QVERIFY(s.fake.desktop.save_calls[0].startsWith("Guardar recorte|Velquin_"));
+        QImageReader reader(dir.filePath(name));
+        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.read().size(), QSize(40, 30));
+        QCOMPARE(s.title(), QStringLiteral("¡Guardado!"));
+        QFile::remove(dir.filePath(name));
+    }
+
+    void save_failure_and_cancel()
+    {
+        Snipped s;
+        s.fake.desktop.save_path = QString();  // cancelled
+        s.window._save_snip();
+        QVERIFY(s.fake.desktop.messages.isEmpty());
+        QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
+
+        const QString path = dir.filePath("missing-dir/a.png");
+        s.fake.desktop.save_path = path;
+        s.window._save_snip();
+        QCOMPARE(s.fake.desktop.messages,
+                 QStringList{"warning|Guardar|No se pudo guardar la imagen en:\n" + path});
+        QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
+    }
+
+    void mail_hands_unencoded_path()
+    {
+        QTemporaryDir spaced(QDir::tempPath() + "/with blanks XXXXXX");
+        BASE_DIR = spaced.path();
+        Snipped s;
+        s.fake.desktop.startable = QStringList{"xdg-open"};
+        s.window._email_snip();
+        QCOMPARE(s.fake.desktop.started.size(), 1);
+        const QStringList call = s.fake.desktop.started[0];
+        QCOMPARE(call.size(), 2);
+        QCOMPARE(call[0], QStringLiteral("xdg-open"));
+        QVERIFY(call[1].startsWith("mailto:?subject=Velquin&attachment=" + spaced.path() + "/temp_snip_"));
+        const QString file = call[1].mid(QStringLiteral("mailto:?subject=Velquin&attachment=").size());
+        QCOMPARE(QImage(file).size(), QSize(40, 30));
+        QCOMPARE(s.title(), QStringLiteral("¡Enviando!"));
+    }
+
+    void mail_and_print_without_opener()
+    {
+        Snipped s;
+        s.window._email_snip();
+        QCOMPARE(s.fake.desktop.started.size(), 2);
+        QCOMPARE(s.fake.desktop.started[1], (QStringList{"xdg-open", "mailto:?subject=Velquin"}));
+        QCOMPARE(s.fake.desktop.messages.size(), 1);
+        QVERIFY(s.fake.desktop.messages[0].startsWith("info|Enviar|El recorte se guardó en:\n" +
+                                                       dir.path() + "/temp_snip_"));
+        QCOMPARE(s.title(), QStringLiteral("¡Enviando!"));
+
+        s.window._print_snip();
+        QCOMPARE(s.fake.desktop.started.size(), 3);
+        QVERIFY(s.fake.desktop.started[2][1].startsWith(dir.path() + "/temp_print_"));
+        QVERIFY(s.fake.desktop.messages[1].startsWith("info|Imprimir|Imagen guardada en:\n"));
+        QVERIFY(QFile::exists(s.fake.desktop.started[2][1]));
+    }
+
+    void unwritable_base_dir_is_reported()
+    {
+        BASE_DIR = dir.filePath("no-such-dir");
+        Snipped s;
+        s.fake.desktop.startable = QStringList{"xdg-open"};
+        s.window._email_snip();
+        s.window._print_snip();
+        QVERIFY(s.fake.desktop.started.isEmpty());
+        QCOMPARE(s.fake.desktop.messages.size(), 2);
+        QVERIFY(s.fake.desktop.messages[0].startsWith(
+            "info|Enviar|No se pudo escribir el archivo temporal:\n" + BASE_DIR + "/temp_snip_"));
+        QVERIFY(s.fake.desktop.messages[1].startsWith(
+            "info|Imprimir|No se pudo escribir el archivo temporal:\n"));
+        QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
+    }
+};
+
+QTEST_MAIN(TestOutput)
+#include "tst_output.moc"

@@ -1,0 +1,72 @@
+#pragma once
+// A desktop that records what the program asks of it, for unit tests.
+#include "app/desktop.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <QVector>
+
+struct FakeDesktop : Desktop {
+    bool screen = true;
+    QPixmap picture;
+    int grabs = 0;
+
+    QString save_path;                       // what the save dialog "returns"
+    QString save_filter = QStringLiteral("Imágenes PNG (*.png)");
+    QStringList save_calls;                  // caption|path|filter for each call
+    QColor color_answer;                     // invalid = the user cancels
+    QStringList color_calls;                 // titles
+    QStringList messages;                    // "info|title|text" or "warning|title|text"
+    QStringList startable;                   // programs that can be started
+    QVector<QStringList> started;             // program followed by its arguments
+
+    bool has_screen() const override { return screen; }
+    QPixmap grab_screen() override
+    {
+        ++grabs;
+        return screen ? picture : QPixmap();
+    }
+    QString save_file_name(QWidget*, const QString& caption, const QString& path,
+                           const QString& filter, QString* selected) override
+    {
+        save_calls << caption + '|' + path + '|' + filter;
+        if (selected)
+            *selected = save_filter;
+        return save_path;
+    }
+    QColor pick_color(const QColor&, QWidget*, const QString& title) override
+    {
+        color_calls << title;
+        return color_answer;
+    }
+    void information(QWidget*, const QString& title, const QString& text) override
+    {
+        messages << QStringLiteral("info|") + title + '|' + text;
+    }
+    void warning(QWidget*, const QString& title, const QString& text) override
+    {
+        messages << QStringLiteral("warning|") + title + '|' + text;
+    }
+    bool start_detached(const QString& program, const QStringList& arguments) override
+    {
+        started.append(QStringList{program} + arguments);
+        return startable.contains(program);
+    }
+};
+
+// Installs a fake desktop for the lifetime of a test.
+struct FakeDesktopScope {
+    FakeDesktop desktop;
+    FakeDesktopScope() { Desktop::install(&desktop); }
+    ~FakeDesktopScope() { Desktop::install(nullptr); }
+};
+
+// A picture whose every pixel tells where it came from (image pixels).
+inline QImage test_pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgba(x % 256, y % 256, (x / 256) * 16 + (y / 256), 255));
+    return image;
+}
