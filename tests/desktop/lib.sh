@@ -1,0 +1,163 @@
+# Helpers for the real desktop tests. Each test script re-runs itself inside a
+# private X session (scripts/xsession) and drives the real program with xdotool.
+set -u
+
+SOURCE=${VELQUIN_SOURCE:?}
+BIN=${VELQUIN_BIN:?}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/velquin-test.XXXXXX")
+VELQUIN_PID=""
+
+# Re-enter this script inside its own X session of the given size.
+in_xsession() {
+  local size=$1
+  shift
+  if [ -z "${VELQUIN_IN_X:-}" ]; then
+    VELQUIN_IN_X=1 exec "$SOURCE/scripts/xsession" "$size" -- bash "$0" "$@"
+  fi
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/velquin.log" ] && { echo "--- program output:" >&2; tail -n 40 "$WORK/velquin.log" >&2; }
+  import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
+  exit 1
+}
+
+cleanup_test() {
+  [ -n "$VELQUIN_PID" ] && kill "$VELQUIN_PID" 2>/dev/null
+  # Keep the screenshot of a failure for a look; everything else goes.
+  [ -f "$WORK/fail.png" ] || rm -rf "$WORK"
+}
+trap cleanup_test EXIT
+
+# Waits until a command succeeds: wait_for SECONDS command...
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  while ! "$@" > /dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# Starts the program (or another binary given as $1) with its output logged.
+start_velquin() {
+  local bin=${1:-$BIN}
+  "$bin" > "$WORK/velquin.log" 2>&1 &
+  VELQUIN_PID=$!
+}
+
+# Visible top-level windows of the program, as "id x y w h" lines.
+velquin_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname velquin 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    echo "$id $X $Y $WIDTH $HEIGHT"
+  done
+}
+
+# The main window: the visible window of the program at least 552 pixels wide
+# that is not the full-screen overlay.
+main_window() {
+  velquin_windows | awk -v sw="$(screen_width)" '$4 >= 552 && !($2 == 0 && $3 == 0 && $4 == sw) {print $1; exit}'
+}
+main_window_shown() { [ -n "$(main_window)" ]; }
+
+screen_width() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, a, "x"); print a[1]; exit}'; }
+screen_height() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, a, "x"); print a[2]; exit}'; }
+
+# The overlay: a visible program window covering the whole screen at (0, 0).
+overlay_window() {
+  velquin_windows | awk -v sw="$(screen_width)" -v sh="$(screen_height)" \
+    '$2 == 0 && $3 == 0 && $4 == sw && $5 == sh {print $1; exit}'
+}
+overlay_shown() { [ -n "$(overlay_window)" ]; }
+overlay_gone() { [ -z "$(overlay_window)" ]; }
+
+geometry_of() { xdotool getwindowgeometry --shell "$1" | tr '\n' ' '; }
+
+# Waits for the splash to pass and the main window to show; prints its id.
+wait_main_window() {
+  wait_for 20 main_window_shown || fail "the main window never showed"
+  sleep 0.3
+  main_window
+}
+
+focus_main() {
+  local id
+  id=$(main_window)
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  sleep 0.2
+}
+
+# Screen pixel colour as #RRGGBB.
+pixel_at() {
+  import -window root "$WORK/shot.png" 2>/dev/null
+  convert "$WORK/shot.png" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6 | tr 'A-F' 'a-f' | sed 's/^/#/'
+}
+
+# A picture whose every pixel is different, shown as the root window's background.
+show_test_pattern() {
+  local w h
+  w=$(screen_width)
+  h=$(screen_height)
+  python3 - "$w" "$h" "$WORK/pattern.ppm" <<'PY'
+import sys
+w, h, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+with open(path, "wb") as f:
+    f.write(b"P6 %d %d 255\n" % (w, h))
+    xs = bytes(x & 255 for x in range(w))
+    for y in range(h):
+        row = bytearray(w * 3)
+        row[0::3] = xs
+        row[1::3] = bytes([y & 255]) * w
+        row[2::3] = bytes((((x >> 8) << 4) | (y >> 8)) & 255 for x in range(w))
+        f.write(row)
+PY
+  convert "$WORK/pattern.ppm" "$WORK/pattern.png"
+  display -window root "$WORK/pattern.png"
+}
+
+# Number of differing pixels between two images (0 = identical).
+pixel_difference() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'
+}
+
+# Clipboard image to a PNG file.
+clipboard_png() {
+  xclip -selection clipboard -t image/png -o > "$1" 2>/dev/null && [ -s "$1" ]
+}
+
+# A left drag with the real pointer, in small steps.
+drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 steps=${5:-8} i
+  xdotool mousemove "$x1" "$y1"
+  sleep 0.1
+  xdotool mousedown 1
+  for i in $(seq 1 "$steps"); do
+    xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+    sleep 0.03
+  done
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# The tray icon's centre on screen, "x y".
+tray_icon_centre() {
+  xwininfo -root -tree 2>/dev/null | awk '/"velquin"/ && /22x22/ {
+      n = split($0, f, " "); for (i = 1; i <= n; i++) if (f[i] ~ /^\+-?[0-9]+\+-?[0-9]+$/) pos = f[i]
+    } END { if (pos != "") { split(pos, p, "+"); print p[2] + 11, p[3] + 11 } }'
+}
+
+window_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+is_hidden() { window_state "$1" | grep -q _NET_WM_STATE_HIDDEN; }
+
+# Screen row of the middle of the title bar, found by its navy gradient in column x.
+title_bar_row() {
+  local x=${1:-300}
+  import -window root "$WORK/shot.png" 2>/dev/null
+  convert "$WORK/shot.png" -crop "1x$(screen_height)+$x+0" +repage txt:- 2>/dev/null |
+    awk -F'[(,)]' 'NR > 1 && $3 >= 18 && $3 <= 22 && $4 >= 38 && $4 <= 42 && $5 >= 78 && $5 <= 82 {
+      print int($2) + 17; exit }'
+}
