@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPoint center_position(const QSize& available_size, const QSize& window_size)
 {
@@ -37,6 +38,7 @@ MainWindow::MainWindow()
     _really_close = false;
 
     _init_ui();
+    setMinimumSize(_minimum_width(), 78);
     _center_window();
     _setup_tray();
 }
@@ -73,6 +75,13 @@ void MainWindow::_init_ui()
     setStyleSheet(QStringLiteral("QMainWindow { background: %1; border: 1px solid %2; "
                                  "border-radius: 8px; }")
                       .arg(FLAT_BG, OLIVE_BORDER));
+}
+
+int MainWindow::_minimum_width() const
+{
+    // The toolbar's fixed-size controls need more than 552 pixels; any narrower and
+    // they are drawn over each other, so a click lands on the wrong control.
+    return std::max(552, toolbar_row->minimumSizeHint().width());
 }
 
 void MainWindow::_center_window()

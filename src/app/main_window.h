@@ -100,5 +100,6 @@ private:
     void _init_ui();
     QWidget* _build_toolbar_row();
     void _center_window();
+    int _minimum_width() const;
     void _setup_tray();
 };

@@ -82,6 +82,9 @@ void MainWindow::_tray_minimize()
 
 void MainWindow::_tray_restore()
 {
+    // A window left minimised by a cancelled capture would stay iconified on show().
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     activateWindow();
     raise();

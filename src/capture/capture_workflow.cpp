@@ -87,7 +87,7 @@ void MainWindow::_show_canvas()
     _canvas_visible = true;
     sep_line->show();
     canvas->show();
-    setMinimumSize(552, 368);
+    setMinimumSize(_minimum_width(), 368);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (_current_snip && screen)
         resize(first_snip_window_size(screen->availableGeometry().size(), _current_snip->size()));

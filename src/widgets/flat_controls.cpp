@@ -239,6 +239,9 @@ FlatDropdown::FlatDropdown(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(28);
+    // A click must not leave the keyboard focus here: a focused combo box eats
+    // Ctrl+C, Ctrl+Z and the other shortcuts as a search text.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void FlatDropdown::paintEvent(QPaintEvent*)

@@ -32,7 +32,8 @@ private slots:
         FakeDesktopScope fake;
         MainWindow window;
         QCOMPARE(window.size(), QSize(805, 78));
-        QCOMPARE(window.minimumSize(), QSize(552, 78));
+        // Never narrower than the toolbar row's fixed-size controls.
+        QCOMPARE(window.minimumSize(), QSize(710, 78));
         QCOMPARE(window.windowFlags(),
                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
         QVERIFY(window.windowTitle().isEmpty());

@@ -53,7 +53,7 @@ private slots:
         QVERIFY(!window.btn_pen->selected);
         QVERIFY(window.btn_copy->isEnabled() && window.btn_print->isEnabled());
         QVERIFY(window.canvas->isVisible() && window.sep_line->isVisible());
-        QCOMPARE(window.minimumSize(), QSize(552, 368));
+        QCOMPARE(window.minimumSize(), QSize(710, 368));
         QVERIFY(window.height() >= 368);
         const QSize grown = window.size();
 

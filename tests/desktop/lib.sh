@@ -126,7 +126,7 @@ pixel_difference() {
 
 # Clipboard image to a PNG file.
 clipboard_png() {
-  xclip -selection clipboard -t image/png -o > "$1" 2>/dev/null && [ -s "$1" ]
+  xclip -selection clipboard -t image/png -o > "$1" 2>/dev/null && head -c 4 "$1" | grep -q PNG
 }
 
 # A left drag with the real pointer, in small steps.
@@ -160,4 +160,50 @@ title_bar_row() {
   convert "$WORK/shot.png" -crop "1x$(screen_height)+$x+0" +repage txt:- 2>/dev/null |
     awk -F'[(,)]' 'NR > 1 && $3 >= 18 && $3 <= 22 && $4 >= 38 && $4 <= 42 && $5 >= 78 && $5 <= 82 {
       print int($2) + 17; exit }'
+}
+
+# Window size the first snip should give: the growth rule on the work area.
+expected_growth() {
+  local snip_w=$1 snip_h=$2 area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed 's/.*= //' | tr -d ' ')
+  python3 - "$snip_w" "$snip_h" "${area:-0,0,$(screen_width),$(screen_height)}" <<'PY'
+import math, sys
+pw, ph = float(sys.argv[1]), float(sys.argv[2])
+_, _, aw, ah = (int(v) for v in sys.argv[3].split(",")[:4])
+mw, mh = math.trunc(aw * 0.7), math.trunc(ah * 0.7)
+s = min(mw / max(pw, 1), mh / max(ph, 1), 1.0)
+w, h = math.trunc(pw * s) + 4, math.trunc(ph * s) + 82
+# 710: the toolbar row's fixed-size controls side by side, the window's least width.
+print(max(w, 552, 710), max(max(h, 230), 368))
+PY
+}
+
+# Ctrl+C in the main window, then the clipboard's image into a file.
+copy_snip_to() {
+  # Take the clipboard away first, so an earlier image cannot pass for this one.
+  printf 'none' | xclip -selection clipboard -i 2>/dev/null
+  focus_main
+  xdotool key ctrl+c
+  wait_for 5 clipboard_png "$1" || fail "nothing on the clipboard"
+}
+
+start_capture_with_ctrl_n() {
+  focus_main
+  xdotool key ctrl+n
+  wait_for 10 overlay_shown || fail "the overlay did not cover the screen at (0, 0)"
+  sleep 0.3
+}
+
+# Picks an item of a drop-down of the main window by keyboard; x is the box's
+# offset in the window, index the item's position relative to the current one.
+choose_in_dropdown() {
+  local x=$1 steps=$2 key=Down id
+  id=$(main_window)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + x)) $((Y + 37 + 19)) click 1
+  sleep 0.6
+  [ "$steps" -lt 0 ] && { key=Up; steps=$((-steps)); }
+  local i
+  for i in $(seq 1 "$steps"); do xdotool key "$key"; sleep 0.1; done
+  xdotool key Return
 }

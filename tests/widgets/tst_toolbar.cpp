@@ -1,6 +1,10 @@
 #include "app/main_window.h"
 #include "support/fake_desktop.h"
 #include "widgets/flat_controls.h"
+#include "widgets/title_bar.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
@@ -70,6 +74,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(window.toolbar_row->width(), width);
         QCOMPARE(window.btn_print->geometry().right(), width - 7 - 1);
+    }
+
+    void dropdowns_leave_shortcuts_working()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTest::mouseClick(window.combo_delay, Qt::LeftButton);
+        QTest::keyClick(window.combo_delay->view(), Qt::Key_Escape);  // close the list
+        QVERIFY(!window.combo_delay->hasFocus());
+        QPixmap snip(20, 20);
+        snip.fill(Qt::red);
+        window._on_snip_taken(snip);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(window.title_bar->title_label->text(), QStringLiteral("¡Copiado!"));
     }
 
     void choosing_current_mode_does_nothing()
