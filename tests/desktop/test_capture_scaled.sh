@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Under QT_SCALE_FACTOR=2 a rectangle snip holds every physical pixel selected.
+source "$(dirname "$0")/lib.sh"
+in_xsession 900x600 "$@"
+
+show_test_pattern
+export QT_SCALE_FACTOR=2
+start_velquin
+wait_main_window > /dev/null
+start_capture_with_ctrl_n
+drag 100 100 300 260
+wait_for 10 overlay_gone || fail "overlay stayed after the drag"
+wait_for 10 main_window_shown || fail "main window did not come back"
+sleep 0.5
+copy_snip_to "$WORK/snip.png"
+[ "$(identify -format %wx%h "$WORK/snip.png")" = 200x160 ] ||
+  fail "snip is $(identify -format %wx%h "$WORK/snip.png"), not 200x160 device pixels"
+convert "$WORK/pattern.png" -crop 200x160+100+100 +repage "$WORK/want.png"
+[ "$(pixel_difference "$WORK/snip.png" "$WORK/want.png")" = 0 ] || fail "scaled snip differs from the screen"
+echo "PASS"
