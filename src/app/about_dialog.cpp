@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "app/logo.h"
+#include "app/monogram.h"
 #include "app/theme.h"
 
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadialGradient>
 #include <QVBoxLayout>
 
 QString rights_notice(int year)
@@ -46,17 +46,8 @@ QPixmap fallback_logo()
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient gradient(QPointF(46, 46), 46);
-    gradient.setColorAt(0, QColor(OLIVE_BRIGHT));
-    gradient.setColorAt(1, QColor(OLIVE_ACCENT));
-    p.setPen(Qt::NoPen);
-    p.setBrush(gradient);
-    p.drawEllipse(QRect(5, 5, 82, 82));
-    p.setPen(Qt::white);
-    QFont font("Segoe UI", 25);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRect(5, 5, 82, 82), Qt::AlignCenter, QStringLiteral("Vq"));
+    draw_monogram_disc(p, {QRect(5, 5, 82, 82), QPointF(46, 46), 46, QColor(OLIVE_BRIGHT),
+                           QColor(OLIVE_ACCENT), 25});
     p.end();
     return pixmap;
 }

@@ -98,6 +98,8 @@ protected:
 
 private:
     void _init_ui();
+    void _accept_snip(const QPixmap& pixmap);
+    std::optional<QString> _write_temporary(const QString& prefix, const QString& box_title);
     QWidget* _build_toolbar_row();
     void _center_window();
     int _minimum_width() const;

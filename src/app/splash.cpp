@@ -2,11 +2,11 @@
 
 #include "app/logo.h"
 #include "app/main_window.h"
+#include "app/monogram.h"
 #include "app/theme.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QSplashScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -20,22 +20,6 @@ QRect splash_logo_rect(const QSize& logo)
 }
 
 namespace {
-
-void draw_fallback_disc(QPainter& p)
-{
-    QRadialGradient gradient(QPointF(100, 75), 65);
-    gradient.setColorAt(0, QColor(OLIVE_BRIGHT));
-    gradient.setColorAt(1, QColor(OLIVE_ACCENT));
-    p.setPen(Qt::NoPen);
-    p.setBrush(gradient);
-    p.drawEllipse(QRect(30, 8, 140, 140));
-
-    p.setPen(Qt::white);
-    QFont font("Segoe UI", 50);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRect(30, 8, 140, 140), Qt::AlignCenter, QStringLiteral("Vq"));
-}
 
 void draw_byline(QPainter& p)
 {
@@ -71,7 +55,9 @@ QPixmap paint_splash(const QString& logo_path)
             logo.scaled(130, 130, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         p.drawImage(target.topLeft(), scaled);
     } else {
-        draw_fallback_disc(p);
+        // The gradient's centre sits 3 px above the disc's, so its rim is plain accent.
+        draw_monogram_disc(p, {QRect(30, 8, 140, 140), QPointF(100, 75), 65,
+                               QColor(OLIVE_BRIGHT), QColor(OLIVE_ACCENT), 50});
     }
     draw_byline(p);
     p.end();

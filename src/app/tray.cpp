@@ -1,13 +1,13 @@
 // Tray residency: the icon, its menu, hiding to the tray and the real close.
 #include "app/main_window.h"
 
+#include "app/monogram.h"
 #include "app/theme.h"
 #include "output/output_files.h"
 
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QTimer>
 
 namespace {
@@ -19,17 +19,8 @@ QIcon draw_tray_icon()
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient gradient(QPointF(18, 18), 18, QPointF(18, 18));
-    gradient.setColorAt(0, QColor(OLIVE_BRIGHT));
-    gradient.setColorAt(1, QColor(OLIVE_SADDLE));
-    p.setBrush(gradient);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRect(2, 2, 33, 33));
-    p.setPen(Qt::white);
-    QFont font("Segoe UI", 14);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRect(2, 2, 33, 33), Qt::AlignCenter, QStringLiteral("Vq"));
+    draw_monogram_disc(p, {QRect(2, 2, 33, 33), QPointF(18, 18), 18, QColor(OLIVE_BRIGHT),
+                           QColor(OLIVE_SADDLE), 14});
     p.end();
     return QIcon(pixmap);
 }

@@ -53,11 +53,7 @@ void MainWindow::_do_capture()
         if (desktop.has_screen()) {
             QPixmap pixmap = desktop.grab_screen();
             pixmap.setDevicePixelRatio(1.0);  // the snip works in its real pixels
-            _current_snip = pixmap;
-            canvas->set_snip(pixmap);
-            _set_tool(AnnotationCanvas::TOOL_NONE);
-            _enable_action_buttons(true);
-            _show_canvas();
+            _accept_snip(pixmap);
         }
         showNormal();
         activateWindow();
@@ -68,13 +64,18 @@ void MainWindow::_do_capture()
     _overlay->start();
 }
 
-void MainWindow::_on_snip_taken(const QPixmap& pixmap)
+void MainWindow::_accept_snip(const QPixmap& pixmap)
 {
     _current_snip = pixmap;
     canvas->set_snip(pixmap);
     _set_tool(AnnotationCanvas::TOOL_NONE);
     _enable_action_buttons(true);
     _show_canvas();
+}
+
+void MainWindow::_on_snip_taken(const QPixmap& pixmap)
+{
+    _accept_snip(pixmap);
     showNormal();
     activateWindow();
     raise();

@@ -47,20 +47,29 @@ void MainWindow::_save_snip()
     _flash_title(QStringLiteral("¡Guardado!"));
 }
 
+std::optional<QString> MainWindow::_write_temporary(const QString& prefix,
+                                                    const QString& box_title)
+{
+    const QPixmap image = canvas->get_annotated_image();
+    const QString path = base_path(temporary_name(prefix, QDateTime::currentDateTime()));
+    // Handing the opener a file that was never written would lose the snip silently.
+    if (!image.save(path, "PNG")) {
+        Desktop::current().information(
+            this, box_title, QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
+        return std::nullopt;
+    }
+    return path;
+}
+
 void MainWindow::_email_snip()
 {
     if (!_current_snip)
         return;
-    const QPixmap image = canvas->get_annotated_image();
-    const QString path = base_path(temporary_name(QStringLiteral("temp_snip_"),
-                                                  QDateTime::currentDateTime()));
-    Desktop& desktop = Desktop::current();
-    // Handing the opener a file that was never written would lose the snip silently.
-    if (!image.save(path, "PNG")) {
-        desktop.information(this, QStringLiteral("Enviar"),
-                            QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
+    const auto written = _write_temporary(QStringLiteral("temp_snip_"), QStringLiteral("Enviar"));
+    if (!written)
         return;
-    }
+    const QString& path = *written;
+    Desktop& desktop = Desktop::current();
     const QString opener = QStringLiteral("xdg-open");
     if (!desktop.start_detached(opener,
                                 {QStringLiteral("mailto:?subject=Velquin&attachment=") + path}) &&
@@ -74,15 +83,12 @@ void MainWindow::_print_snip()
 {
     if (!_current_snip)
         return;
-    const QPixmap image = canvas->get_annotated_image();
-    const QString path = base_path(temporary_name(QStringLiteral("temp_print_"),
-                                                  QDateTime::currentDateTime()));
-    Desktop& desktop = Desktop::current();
-    if (!image.save(path, "PNG")) {
-        desktop.information(this, QStringLiteral("Imprimir"),
-                            QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
+    const auto written =
+        _write_temporary(QStringLiteral("temp_print_"), QStringLiteral("Imprimir"));
+    if (!written)
         return;
-    }
+    const QString& path = *written;
+    Desktop& desktop = Desktop::current();
     if (!desktop.start_detached(QStringLiteral("xdg-open"), {path}))
         desktop.information(this, QStringLiteral("Imprimir"),
                             QStringLiteral("Imagen guardada en:\n") + path);

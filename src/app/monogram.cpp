@@ -1,0 +1,20 @@
+#include "app/monogram.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+void draw_monogram_disc(QPainter& p, const MonogramDisc& m)
+{
+    QRadialGradient gradient(m.centre, m.radius, m.centre);
+    gradient.setColorAt(0, m.inner);
+    gradient.setColorAt(1, m.outer);
+    p.setPen(Qt::NoPen);
+    p.setBrush(gradient);
+    p.drawEllipse(m.disc);
+
+    p.setPen(Qt::white);
+    QFont font("Segoe UI", m.point_size);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(m.disc, Qt::AlignCenter, QStringLiteral("Vq"));
+}
