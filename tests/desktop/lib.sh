@@ -207,3 +207,11 @@ choose_in_dropdown() {
   for i in $(seq 1 "$steps"); do xdotool key "$key"; sleep 0.1; done
   xdotool key Return
 }
+
+# Clicks a toolbar control of the main window: x is its centre in the row (logical px).
+click_toolbar() {
+  local s=${QT_SCALE_FACTOR:-1}
+  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+  xdotool mousemove $((X + $1 * s)) $((Y + 56 * s)) click 1
+  sleep 0.2
+}
