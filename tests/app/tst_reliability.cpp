@@ -1,0 +1,92 @@
+// What a careless user or a broken machine produces: many captures, huge strokes,
+// long undo runs. Nothing may crash and nothing may claim success it did not have.
+#include "annotation/annotation_canvas.h"
+#include "app/main_window.h"
+#include "capture/snip_overlay.h"
+#include "support/fake_desktop.h"
+#include "widgets/flat_controls.h"
+
+#include <QtTest>
+
+class TestReliability : public QObject {
+    Q_OBJECT
+private slots:
+    void fifty_captures_in_a_row()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        window.show();
+        for (int i = 0; i < 50; ++i) {
+            window._do_capture();
+            SnipOverlay* overlay = window._overlay.get();
+            const QPoint from(10 + i, 20 + i), to(200 + 2 * i, 150 + i);
+            QTest::mousePress(overlay, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, to, overlay->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(overlay, &move);
+            QTest::mouseRelease(overlay, Qt::LeftButton, {}, to);
+            QCOMPARE(window._current_snip->size(), QSize(to.x() - from.x(), to.y() - from.y()));
+        }
+        // Every earlier overlay was destroyed when the next one took its place.
+        int overlays = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            overlays += qobject_cast<SnipOverlay*>(w) != nullptr;
+        QCOMPARE(overlays, 1);
+    }
+
+    void stroke_of_a_hundred_thousand_points()
+    {
+        AnnotationCanvas canvas;
+        canvas.resize(600, 400);
+        QPixmap snip(300, 200);
+        snip.fill(Qt::white);
+        canvas.set_snip(snip);
+        Stroke stroke{AnnotationCanvas::TOOL_HIGHLIGHTER, QColor(26, 74, 138, 80), 3, {}};
+        stroke.points.reserve(100000);
+        for (int i = 0; i < 100000; ++i)
+            stroke.points.append(QPoint(i % 300, (i / 300) % 200));
+        canvas._annotations.append(stroke);
+        QVERIFY(!canvas.grab().isNull());
+        const QImage flat = canvas.get_annotated_image().toImage();
+        QCOMPARE(flat.size(), QSize(300, 200));
+        QVERIFY(flat.pixel(150, 100) != qRgb(255, 255, 255));
+    }
+
+    void thousand_strokes_then_undo_all()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        QPixmap snip(200, 100);
+        snip.fill(Qt::white);
+        window._on_snip_taken(snip);
+        for (int i = 0; i < 1000; ++i)
+            window.canvas->_annotations.append(
+                {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(i % 200, 0), QPoint(i % 200, 99)}});
+        emit window.canvas->annotation_changed();
+        QVERIFY(window.btn_undo->isEnabled());
+        for (int i = 0; i < 1000; ++i)
+            window._undo();
+        QVERIFY(window.canvas->_annotations.isEmpty());
+        QVERIFY(!window.btn_undo->isEnabled() && !window.btn_clear->isEnabled());
+        window._undo();  // one more does nothing
+        QCOMPARE(window.canvas->get_annotated_image().toImage().pixel(50, 50), qRgb(255, 255, 255));
+    }
+
+    void selection_outside_the_picture_gives_no_snip()
+    {
+        // A cut that misses the picture entirely must not hand over the whole screen.
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        SnipOverlay overlay(SnipOverlay::WINDOW_SNIP);
+        QSignalSpy spy(&overlay, &SnipOverlay::snip_taken);
+        overlay.start();
+        overlay._highlighted_window_rect = QRect(900, 700, 300, 200);
+        QTest::mousePress(&overlay, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(!overlay.isVisible());
+    }
+};
+
+QTEST_MAIN(TestReliability)
+#include "tst_reliability.moc"
