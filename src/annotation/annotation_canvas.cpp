@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 AnnotationCanvas::AnnotationCanvas(QWidget* parent)
     : QWidget(parent)
 {
@@ -67,46 +69,112 @@ std::optional<QPoint> AnnotationCanvas::_screen_to_image(const QPoint& pos) cons
     return canvas_to_image(pos, _snip_pixmap->size(), size());
 }
 
-void AnnotationCanvas::paintEvent(QPaintEvent*)
+void AnnotationCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(CREAM_CANVAS));
-    if (_snip_pixmap)
-        _paint_snip(p);
-    else
+    if (!_snip_pixmap)
         _paint_placeholder(p);
+    else if (const auto fit = _scaled_pixmap_rect())
+        _paint_snip(p, *fit, event->region());
     p.end();
 }
 
-const QPixmap& AnnotationCanvas::_scaled_snip(const QRect& target)
+void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
 {
-    if (_scaled_cache_key != _snip_pixmap->cacheKey() || _scaled_cache_target != target.size() ||
-        _scaled_cache.isNull()) {
-        _scaled_cache = _snip_pixmap->scaled(target.size(), Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-        _scaled_cache_key = _snip_pixmap->cacheKey();
-        _scaled_cache_target = target.size();
+    p.drawPixmap(fit.rect.topLeft(), _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
+    p.save();
+    p.translate(fit.rect.topLeft());
+    p.scale(fit.scale, fit.scale);
+    _draw_annotations(p);
+    p.restore();
+}
+
+const QImage& AnnotationCanvas::_finished_layer(const Fit& fit)
+{
+    // Painted on a surface shaped like the window's own, at the canvas's place in it:
+    // Qt clips lines against the whole surface, and a smaller one would round the
+    // antialiased edges of strokes leaving the canvas differently.
+    const qreal dpr = devicePixelRatioF();
+    const QSize device_size = window()->size() * dpr;
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    if (_finished.size() != device_size || _finished.devicePixelRatio() != dpr ||
+        _finished_offset != offset || _finished_canvas_size != size() ||
+        _finished_snip_key != _snip_pixmap->cacheKey() || _finished_strokes != _annotations) {
+        _finished = QImage(device_size, QImage::Format_RGB32);
+        _finished.setDevicePixelRatio(dpr);
+        QPainter p(&_finished);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(offset);
+        p.setClipRect(rect());
+        p.fillRect(rect(), QColor(CREAM_CANVAS));
+        _paint_finished(p, fit);
+        p.end();
+        _finished_snip_key = _snip_pixmap->cacheKey();
+        _finished_strokes = _annotations;
+        _finished_offset = offset;
+        _finished_canvas_size = size();
     }
-    return _scaled_cache;
+    return _finished;
 }
 
 // Canvas pixels until the transform; image pixels after it.
-void AnnotationCanvas::_paint_snip(QPainter& p)
+void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty)
+{
+    if (cached_painting) {
+        const QImage& finished = _finished_layer(fit);
+        const qreal dpr = finished.devicePixelRatio();
+        const QRectF source(_finished_offset * dpr, size() * dpr);
+        p.drawImage(QRectF(rect()), finished, source);
+    }
+    else
+        _paint_finished(p, fit);
+    if (!_current_stroke || _current_stroke->points.size() < 2)
+        return;
+    p.save();
+    p.translate(fit.rect.topLeft());
+    p.scale(fit.scale, fit.scale);
+    if (cached_painting) {
+        // Within the repainted area, the stroke's far parts add nothing: draw the runs
+        // of segments that come near it, each with one far segment either side so the
+        // joins inside the area stay as they are.
+        const int reach = int(std::ceil(_live_pen_width() * 0.75 + 3 / fit.scale)) + 1;
+        const QRectF area = QRectF(dirty.boundingRect())
+                                .translated(-fit.rect.topLeft())
+                                .adjusted(0, 0, 1, 1);
+        const QRectF image_area(area.x() / fit.scale - reach, area.y() / fit.scale - reach,
+                                area.width() / fit.scale + 2 * reach,
+                                area.height() / fit.scale + 2 * reach);
+        _draw_stroke_path(p, _current_stroke->tool, _current_stroke->color,
+                          _current_stroke->width, near_runs(_current_stroke->points, image_area));
+    } else {
+        _draw_stroke(p, _current_stroke->tool, _current_stroke->color, _current_stroke->width,
+                     _current_stroke->points);
+    }
+    p.restore();
+}
+
+int AnnotationCanvas::_live_pen_width() const
+{
+    if (!_current_stroke)
+        return 0;
+    return _current_stroke->tool == TOOL_HIGHLIGHTER ? _current_stroke->width * 4
+                                                     : _current_stroke->width;
+}
+
+QRect AnnotationCanvas::_segment_area(const QPoint& a, const QPoint& b, int pen_width) const
 {
     const auto fit = _scaled_pixmap_rect();
     if (!fit)
-        return;
-    p.drawPixmap(fit->rect.topLeft(), _scaled_snip(fit->rect));
-
-    p.save();
-    p.translate(fit->rect.topLeft());
-    p.scale(fit->scale, fit->scale);
-    _draw_annotations(p);
-    if (_current_stroke && _current_stroke->points.size() > 1)
-        _draw_stroke(p, _current_stroke->tool, _current_stroke->color, _current_stroke->width,
-                     _current_stroke->points);
-    p.restore();
+        return rect();
+    // Half the pen, times the square root of two for square caps, plus antialiasing.
+    const int reach = int(std::ceil(pen_width * fit->scale * 0.75)) + 3;
+    auto to_widget = [&](const QPoint& q) {
+        return QPoint(int(fit->rect.x() + q.x() * fit->scale), int(fit->rect.y() + q.y() * fit->scale));
+    };
+    return QRect(to_widget(a), to_widget(b)).normalized().adjusted(-reach, -reach, reach, reach);
 }
 
 void AnnotationCanvas::_paint_placeholder(QPainter& p)
@@ -148,9 +216,22 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (!_drawing || !_current_stroke)
         return;
-    if (const auto point = _screen_to_image(event->pos()))
+    const auto point = _screen_to_image(event->pos());
+    if (point)
         _current_stroke->points.append(*point);
-    update();
+    if (!cached_painting) {
+        update();
+    } else if (point && _current_stroke->points.size() > 1) {
+        // Only the newest segment, its cap and the join before it change.
+        const QVector<QPoint>& points = _current_stroke->points;
+        const int n = points.size();
+        QRegion area(_segment_area(points[n - 2], points[n - 1], _live_pen_width()));
+        // Qt draws a one-segment path with its own line rasterizer: once a second
+        // segment joins, the first comes out slightly differently and is redrawn too.
+        if (n == 3)
+            area |= _segment_area(points[0], points[1], _live_pen_width());
+        update(area);
+    }
 }
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)

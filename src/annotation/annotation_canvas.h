@@ -15,6 +15,11 @@ struct Stroke {
     QColor color;
     int width;
     QVector<QPoint> points;
+
+    bool operator==(const Stroke& o) const
+    {
+        return tool == o.tool && color == o.color && width == o.width && points == o.points;
+    }
 };
 
 // Shows the snip fitted into its area and turns left-button drags into strokes
@@ -29,6 +34,11 @@ public:
 
     explicit AnnotationCanvas(QWidget* parent = nullptr);
 
+    // Keep the scaled snip with the finished strokes drawn on it, and repaint only
+    // around the newest segment of a stroke. Off, every frame scales the snip and
+    // draws every stroke again: the reference for tests and benchmarks.
+    static inline bool cached_painting = true;
+
     void set_snip(const QPixmap& pixmap);
     void set_tool(int tool);
     void set_pen_color(const QColor& color);
@@ -41,6 +51,9 @@ public:
 
     static void _draw_stroke(QPainter& painter, int tool, const QColor& color, int width,
                              const QVector<QPoint>& points);
+    // The same for a path already built from a stroke's points.
+    static void _draw_stroke_path(QPainter& painter, int tool, const QColor& color, int width,
+                                  const QPainterPath& path);
     void _draw_annotations(QPainter& painter) const;
 
     std::optional<QPixmap> _snip_pixmap;
@@ -63,12 +76,19 @@ protected:
 
 private:
     void _paint_placeholder(QPainter& p);
-    void _paint_snip(QPainter& p);
-    const QPixmap& _scaled_snip(const QRect& rect);
+    void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
+    void _paint_finished(QPainter& p, const Fit& fit);
+    const QImage& _finished_layer(const Fit& fit);
+    // Widget rectangle that the segment from image point a to b covers with its pen.
+    QRect _segment_area(const QPoint& a, const QPoint& b, int pen_width) const;
+    int _live_pen_width() const;
 
-    // The smooth-scaled snip for the current fit; scaling a large snip on every
-    // pointer move is what makes strokes lag, and the result never changes.
-    QPixmap _scaled_cache;
-    qint64 _scaled_cache_key = 0;
-    QSize _scaled_cache_target;
+    // Cached painting: the canvas as a full frame leaves it before the stroke in
+    // progress (fill, scaled snip, finished strokes), in device pixels. Kept until the
+    // snip, the strokes or the size change; a frame then only adds the live stroke.
+    QImage _finished;
+    qint64 _finished_snip_key = 0;
+    QVector<Stroke> _finished_strokes;  // shares data with _annotations while unchanged
+    QPoint _finished_offset;            // the canvas's place in the window
+    QSize _finished_canvas_size;
 };

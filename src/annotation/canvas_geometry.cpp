@@ -24,3 +24,28 @@ std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& sni
     const double y = (canvas_pos.y() - fit->rect.y()) / fit->scale;
     return QPoint(int(x), int(y));  // int() truncates toward zero
 }
+
+QPainterPath near_runs(const QVector<QPoint>& points, const QRectF& area)
+{
+    const int segments = points.size() - 1;
+    QVector<bool> near(qMax(segments, 0));
+    for (int i = 0; i < segments; ++i) {
+        // Half a pixel of thickness, so a straight vertical or horizontal segment counts.
+        const QRectF box = QRectF(points[i], points[i + 1]).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        near[i] = box.intersects(area);
+    }
+    QPainterPath path;
+    bool in_run = false;
+    for (int i = 0; i < segments; ++i) {
+        const bool keep = near[i] || (i > 0 && near[i - 1]) || (i + 1 < segments && near[i + 1]);
+        if (!keep) {
+            in_run = false;
+            continue;
+        }
+        if (!in_run)
+            path.moveTo(points[i]);
+        path.lineTo(points[i + 1]);
+        in_run = true;
+    }
+    return path;
+}

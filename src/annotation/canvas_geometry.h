@@ -1,5 +1,7 @@
 #pragma once
+#include <QPainterPath>
 #include <QPoint>
+#include <QVector>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -17,3 +19,9 @@ std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size);
 // Canvas position to image coordinates, truncated toward zero and not clamped.
 std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
                                       const QSize& canvas_size);
+
+// The parts of a polyline (image coordinates) that come within area: every run of
+// segments touching it, each with one more segment on either side, as subpaths.
+// Stroked in one operation, it covers the pixels inside area exactly as the whole
+// polyline does, provided area was widened by the pen's reach.
+QPainterPath near_runs(const QVector<QPoint>& points, const QRectF& area);

@@ -14,7 +14,14 @@ void AnnotationCanvas::_draw_stroke(QPainter& painter, int tool, const QColor& c
     path.moveTo(points.first());
     for (int i = 1; i < points.size(); ++i)
         path.lineTo(points[i]);
+    _draw_stroke_path(painter, tool, color, width, path);
+}
 
+void AnnotationCanvas::_draw_stroke_path(QPainter& painter, int tool, const QColor& color,
+                                         int width, const QPainterPath& path)
+{
+    if (path.isEmpty())
+        return;
     switch (tool) {
     case TOOL_PEN:
         painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

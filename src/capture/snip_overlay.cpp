@@ -50,7 +50,7 @@ QRect SnipOverlay::_device_cut(const QRect& logical) const
 
 // ---- painting -------------------------------------------------------------
 
-void SnipOverlay::paintEvent(QPaintEvent*)
+void SnipOverlay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -58,33 +58,118 @@ void SnipOverlay::paintEvent(QPaintEvent*)
         p.end();
         return;
     }
-    p.drawPixmap(0, 0, *_screen_pixmap);
+    const bool one_point_outline = mode == FREEFORM && _drawing && _freeform_path.size() == 1;
+    // An opaque picture can be pre-dimmed once; the rest of the frame is drawn on top.
+    const bool from_cache = cached_painting && !one_point_outline &&
+                            !_screen_pixmap->hasAlphaChannel();
+    if (from_cache) {
+        // Copy only the parts being repainted; the clip would discard the rest anyway.
+        const QImage& dimmed = _dimmed_picture();
+        const qreal dpr = dimmed.devicePixelRatio();
+        for (const QRect& r : event->region())
+            p.drawImage(r, dimmed, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    } else
+        p.drawPixmap(0, 0, *_screen_pixmap);
 
     if (mode == RECTANGULAR && _drawing) {
         const QRect r = _get_selection_rect();
-        _draw_dim_layer(p);
+        if (!from_cache)
+            _draw_dim_layer(p);
         _draw_undimmed(p, r, Qt::DashLine);
         _draw_dimensions(p, r);
     } else if (mode == FREEFORM && _drawing && _freeform_path.size() > 1) {
-        _draw_dim_layer(p);
+        if (!from_cache)
+            _draw_dim_layer(p);
         _draw_outline_preview(p);
     } else if (mode == WINDOW_SNIP) {
-        _draw_dim_layer(p);
+        if (!from_cache)
+            _draw_dim_layer(p);
         if (_highlighted_window_rect)
             _draw_undimmed(p, *_highlighted_window_rect, Qt::SolidLine);
-    } else if (!_drawing) {
+    } else if (!_drawing && !from_cache) {
         _draw_dim_layer(p);
     }
     p.end();
+    _painted_marks = _marks_area();
+    _painted_undimmed = _undimmed_area();
 }
 
 void SnipOverlay::_draw_dim_layer(QPainter& p)
 {
-    if (_dim_layer.size() != size()) {
-        _dim_layer = QPixmap(size());
-        _dim_layer.fill(QColor(0, 0, 0, 100));
+    QPixmap dim(size());
+    dim.fill(QColor(0, 0, 0, 100));
+    p.drawPixmap(0, 0, dim);
+}
+
+const QImage& SnipOverlay::_dimmed_picture()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize device_size = size() * dpr;
+    if (_dimmed.size() != device_size || _dimmed.devicePixelRatio() != dpr) {
+        // The same steps as a frame painted from scratch: background, picture, dim layer.
+        _dimmed = QImage(device_size, QImage::Format_RGB32);
+        _dimmed.setDevicePixelRatio(dpr);
+        QPainter p(&_dimmed);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), palette().brush(backgroundRole()));
+        p.drawPixmap(0, 0, *_screen_pixmap);
+        _draw_dim_layer(p);
+        p.end();
     }
-    p.drawPixmap(0, 0, _dim_layer);
+    return _dimmed;
+}
+
+namespace {
+// The band a 2-px border drawn on r's edges covers, antialiasing included.
+QRegion border_band(const QRect& r)
+{
+    constexpr int m = 3;
+    return QRegion(r.adjusted(-m, -m, m, m)) - QRegion(r.adjusted(m, m, -m, -m));
+}
+}  // namespace
+
+QRect SnipOverlay::_undimmed_area() const
+{
+    if (mode == RECTANGULAR && _drawing)
+        return _get_selection_rect();
+    if (mode == WINDOW_SNIP && _highlighted_window_rect)
+        return *_highlighted_window_rect;
+    return QRect();
+}
+
+QRegion SnipOverlay::_marks_area() const
+{
+    if (mode == RECTANGULAR && _drawing) {
+        const QRect r = _get_selection_rect();
+        QFont font("Segoe UI", 12);
+        const QRect text = QFontMetrics(font, const_cast<SnipOverlay*>(this))
+                               .boundingRect(QStringLiteral("%1 x %2").arg(r.width()).arg(r.height()));
+        const QPoint origin = dimension_label_origin(r, text.size());
+        const QRect label(origin.x() - 5, origin.y() - 2, text.width() + 9, text.height() + 5);
+        return border_band(r) | QRegion(label.adjusted(-3, -3, 3, 3));
+    }
+    if (mode == WINDOW_SNIP && _highlighted_window_rect)
+        return border_band(*_highlighted_window_rect);
+    return QRegion();
+}
+
+void SnipOverlay::_update_marks()
+{
+    if (!cached_painting) {
+        update();
+        return;
+    }
+    const QRect undimmed = _undimmed_area();
+    const QRegion changed =
+        _painted_marks | _marks_area() | (QRegion(_painted_undimmed) ^ QRegion(undimmed));
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void SnipOverlay::hideEvent(QHideEvent* event)
+{
+    _dimmed = QImage();  // a screen-sized copy is not worth keeping once closed
+    QWidget::hideEvent(event);
 }
 
 // r in overlay coordinates; the picture's source rectangle is in its device pixels.
@@ -149,10 +234,19 @@ void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
 {
     if (mode == RECTANGULAR && _drawing) {
         _end_point = event->pos();
-        update();
+        _update_marks();
     } else if (mode == FREEFORM && _drawing) {
         _freeform_path.append(event->pos());
-        update();
+        // The picture turns dim with the second point; and Qt draws a one-segment
+        // path with its own line rasterizer, so the third point redraws the first
+        // segment slightly differently.
+        if (!cached_painting || _freeform_path.size() <= 3) {
+            update();
+        } else {
+            // Only the newest segment changes what is drawn, with its 3-px band.
+            const QPoint a = _freeform_path[_freeform_path.size() - 2], b = event->pos();
+            update(QRect(a, b).normalized().adjusted(-4, -4, 4, 4));
+        }
     } else if (mode == WINDOW_SNIP && !_drawing) {
         _highlight_window_at(event->pos());
     }
@@ -191,7 +285,7 @@ void SnipOverlay::_highlight_window_at(const QPoint& pos)
     if (!screen)
         return;
     _highlighted_window_rect = grid_cell(pos, screen->geometry().size());
-    update();
+    _update_marks();
 }
 
 void SnipOverlay::_capture_window_at(const QPoint& pos)

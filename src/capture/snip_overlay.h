@@ -21,6 +21,11 @@ public:
 
     explicit SnipOverlay(int mode = RECTANGULAR, QWidget* parent = nullptr);
 
+    // Paint from a dimmed copy of the picture made once, and repaint only what a
+    // pointer move changes. Off, every frame is composed from scratch: the reference
+    // that tests and benchmarks compare against.
+    static inline bool cached_painting = true;
+
     void start();
 
     const int mode;
@@ -56,5 +61,22 @@ private:
     // Picture rectangle in device pixels for a logical region, cut at the picture's edges.
     QRect _device_cut(const QRect& logical) const;
 
-    QPixmap _dim_layer;  // black at alpha 100, kept at the overlay's size
+    // Cached painting: the frozen picture with the dim layer over it, composed once
+    // exactly as a full frame would compose it (device pixels of the overlay).
+    const QImage& _dimmed_picture();
+    // Overlay coordinates of the marks drawn over the dimmed picture in the current
+    // state (the selection's border and label, the highlighted cell's border), and
+    // of the area shown undimmed.
+    QRegion _marks_area() const;
+    QRect _undimmed_area() const;
+    // Repaints what changed since the last paint: old and new marks, and the
+    // strips where the undimmed area grew or shrank.
+    void _update_marks();
+
+    QImage _dimmed;
+    QRegion _painted_marks;
+    QRect _painted_undimmed;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 };

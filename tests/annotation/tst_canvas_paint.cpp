@@ -1,0 +1,145 @@
+// What the canvas shows after a stroke drawn move by move, painted piecemeal from its
+// caches, must be exactly what one frame painted from scratch shows.
+#include "annotation/annotation_canvas.h"
+#include "annotation/canvas_geometry.h"
+#include "support/fake_desktop.h"
+
+#include <QScreen>
+#include <QtTest>
+#include <random>
+
+namespace {
+void mouse(QWidget* w, QEvent::Type type, QPoint pos)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Where two frames differ, for the failure message.
+QString difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    QRect box;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    if (qEnvironmentVariableIsSet("VELQUIN_KEEP_FRAMES")) {
+        a.save(QStringLiteral("/tmp/frame_shown.png"));
+        b.save(QStringLiteral("/tmp/frame_fresh.png"));
+    }
+    return QStringLiteral("%1 pixels differ within (%2, %3, %4 x %5)")
+        .arg(count).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+}
+
+QImage on_screen(QWidget* window)
+{
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+}
+
+// A window holding a canvas below a 77-px band, as the main window does.
+struct Host {
+    QWidget window;
+    AnnotationCanvas* canvas;
+    Host()
+    {
+        window.resize(660, 497);
+        canvas = new AnnotationCanvas(&window);
+        canvas->setGeometry(0, 77, 660, 420);
+    }
+};
+
+QImage painted_from_scratch(const AnnotationCanvas& live)
+{
+    AnnotationCanvas::cached_painting = false;
+    Host fresh;
+    fresh.canvas->set_snip(*live._snip_pixmap);
+    fresh.canvas->_annotations = live._annotations;
+    fresh.canvas->_current_stroke = live._current_stroke;
+    fresh.window.show();
+    QTest::qWaitForWindowExposed(&fresh.window);
+    const QImage image = on_screen(&fresh.window);
+    AnnotationCanvas::cached_painting = true;
+    return image;
+}
+}  // namespace
+
+class TestCanvasPaint : public QObject {
+    Q_OBJECT
+private slots:
+    void cached_frames_equal_fresh_frames_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QSize>("snip");
+        QTest::newRow("pen, reduced") << AnnotationCanvas::TOOL_PEN << QSize(1331, 911);
+        QTest::newRow("highlighter, enlarged") << AnnotationCanvas::TOOL_HIGHLIGHTER << QSize(97, 61);
+        QTest::newRow("eraser, odd scale") << AnnotationCanvas::TOOL_ERASER << QSize(333, 101);
+    }
+    void cached_frames_equal_fresh_frames()
+    {
+        QFETCH(int, tool);
+        QFETCH(QSize, snip);
+        Host host;
+        host.canvas->set_snip(QPixmap::fromImage(test_pattern(snip.width(), snip.height())));
+        host.canvas->_annotations = {
+            {AnnotationCanvas::TOOL_HIGHLIGHTER, QColor(26, 74, 138, 80), 3,
+             {QPoint(0, 0), QPoint(snip.width(), snip.height()), QPoint(snip.width(), 0)}},
+            {AnnotationCanvas::TOOL_ERASER, QColor(0, 0, 0, 0), 20,
+             {QPoint(snip.width() / 2, -5), QPoint(snip.width() / 3, snip.height() + 5)}},
+        };
+        host.canvas->set_tool(tool);
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+
+        // A zigzag that crosses itself, runs into the margins and back.
+        std::mt19937 random(5);
+        std::uniform_int_distribution<int> step(-45, 45);
+        QPoint p(330, 210);
+        mouse(host.canvas, QEvent::MouseButtonPress, p);
+        for (int i = 1; i <= 150; ++i) {
+            p += QPoint(step(random), step(random));
+            p.setX(qBound(-20, p.x(), 680));
+            p.setY(qBound(-20, p.y(), 440));
+            mouse(host.canvas, QEvent::MouseMove, p);
+            if (qEnvironmentVariableIsSet("VELQUIN_EVERY_FRAME") || i % 25 == 0 || i < 4)
+                {
+                const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
+                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+            }
+            else
+                QCoreApplication::processEvents();
+        }
+        mouse(host.canvas, QEvent::MouseButtonRelease, p);
+        QCOMPARE(host.canvas->_annotations.size(), 3);
+        {
+                const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
+                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+            }
+        host.canvas->undo_last();
+        {
+                const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
+                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+            }
+    }
+
+    void near_runs_keep_one_segment_either_side()
+    {
+        const QVector<QPoint> points{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}};
+        // Only the segment 30..40 touches the area: 20..50 is drawn.
+        QPainterPath path = near_runs(points, QRectF(33, -2, 4, 4));
+        QCOMPARE(path.elementCount(), 4);
+        QCOMPARE(QPointF(path.elementAt(0)), QPointF(20, 0));
+        QCOMPARE(QPointF(path.elementAt(3)), QPointF(50, 0));
+        QVERIFY(near_runs(points, QRectF(100, 100, 5, 5)).isEmpty());
+        QCOMPARE(near_runs(points, QRectF(-5, -5, 100, 10)).elementCount(), 7);
+    }
+};
+
+QTEST_MAIN(TestCanvasPaint)
+#include "tst_canvas_paint.moc"
