@@ -1,5 +1,7 @@
 #include "app/desktop.h"
 
+#include "capture/x11_grab.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -22,7 +24,8 @@ QPixmap Desktop::grab_screen()
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QPixmap();
-    return screen->grabWindow(0);
+    const QPixmap fast = grab_screen_shm(screen);
+    return fast.isNull() ? screen->grabWindow(0) : fast;
 }
 
 QString Desktop::save_file_name(QWidget* parent, const QString& caption, const QString& path,

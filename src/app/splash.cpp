@@ -11,6 +11,10 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 QRect splash_logo_rect(const QSize& logo)
 {
     const QSize scaled = logo.scaled(130, 130, Qt::KeepAspectRatio);
@@ -89,6 +93,15 @@ void install_palette(QApplication& app)
 
 int run_velquin(int& argc, char** argv)
 {
+    // Velquin never draws with OpenGL. Left alone, Qt's X11 plugin loads Mesa's
+    // software renderer and LLVM (some 45 MB resident) only to ask what it could do.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Screen-sized buffers come and go with every capture. Left to glibc's sliding
+    // threshold they end up in the heap, which then keeps 33 MB (at 4K) after each one.
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+#endif
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     init_base_dir();

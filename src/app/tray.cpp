@@ -3,6 +3,7 @@
 
 #include "app/monogram.h"
 #include "app/theme.h"
+#include "capture/x11_grab.h"
 #include "output/output_files.h"
 
 #include <QCloseEvent>
@@ -66,6 +67,7 @@ void MainWindow::_tray_minimize()
         return;
     }
     hide();
+    release_grab_buffer();  // put away in the tray, the program keeps no screen-sized buffer
     _tray->showMessage(QStringLiteral("Velquin"),
                        QStringLiteral("Minimizado al sistema. Clic para restaurar."),
                        QSystemTrayIcon::Information, 1500);

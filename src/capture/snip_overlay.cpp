@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "app/theme.h"
 #include "capture/overlay_geometry.h"
+#include "capture/populated_image.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 SnipOverlay::SnipOverlay(int snip_mode, QWidget* parent)
     : QWidget(parent), mode(snip_mode)
@@ -107,13 +109,15 @@ const QImage& SnipOverlay::_dimmed_picture()
     const QSize device_size = size() * dpr;
     if (_dimmed.size() != device_size || _dimmed.devicePixelRatio() != dpr) {
         // The same steps as a frame painted from scratch: background, picture, dim layer.
-        _dimmed = QImage(device_size, QImage::Format_RGB32);
+        _dimmed = populated_image(device_size, QImage::Format_RGB32);
         _dimmed.setDevicePixelRatio(dpr);
         QPainter p(&_dimmed);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), palette().brush(backgroundRole()));
         p.drawPixmap(0, 0, *_screen_pixmap);
-        _draw_dim_layer(p);
+        // Blending a solid colour computes exactly what drawing the filled dim pixmap
+        // does, without a second screen-sized buffer.
+        p.fillRect(rect(), QColor(0, 0, 0, 100));
         p.end();
     }
     return _dimmed;
@@ -168,7 +172,15 @@ void SnipOverlay::_update_marks()
 
 void SnipOverlay::hideEvent(QHideEvent* event)
 {
-    _dimmed = QImage();  // a screen-sized copy is not worth keeping once closed
+    // A closed overlay is never shown again: its screen-sized picture, the dimmed
+    // copy and the window's own pixel buffer would only sit in memory until the next
+    // capture replaces it.
+    _dimmed = QImage();
+    _screen_pixmap.reset();
+    QTimer::singleShot(0, this, [this]() {
+        if (!isVisible())
+            destroy();
+    });
     QWidget::hideEvent(event);
 }
 

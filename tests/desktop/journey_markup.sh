@@ -53,9 +53,7 @@ stroke 427 240   # eraser
 
 focus_main
 xdotool key ctrl+s
-dialog_shown() { xdotool search --onlyvisible --name '^Guardar recorte$'; }
-wait_for 10 dialog_shown || fail "no save dialog"
-sleep 0.5
+wait_active_titled "Guardar recorte"
 xdotool key ctrl+a
 xdotool type --delay 5 "$WORK/journey.png"
 xdotool key Return

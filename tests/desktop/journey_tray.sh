@@ -25,9 +25,7 @@ wait_for 5 test -z "$(main_window)" || fail "the minimise button did not hide th
 
 read -r tx ty < <(tray_icon_centre)
 [ -n "$tx" ] || fail "no tray icon"
-xdotool mousemove "$tx" "$ty" click 3
-sleep 0.6
-xdotool key Down Down Return
+tray_menu_keys Down Down Return
 wait_for 10 overlay_shown || fail "the tray's capture entry started no capture"
 sleep 0.3
 w=$(screen_width) h=$(screen_height)
@@ -51,9 +49,7 @@ cw=$((w / 3)) ch=$((h / 3))
 convert "$WORK/pattern.png" -crop ${cw}x$ch+$cw+$ch +repage "$WORK/want.png"
 [ "$(pixel_difference "$attachment" "$WORK/want.png")" = 0 ] || fail "the mailed snip is not the middle cell"
 
-xdotool mousemove "$tx" "$ty" click 3
-sleep 0.6
-xdotool key Up Return
+tray_menu_keys Up Return
 wait_for 10 bash -c "! kill -0 $VELQUIN_PID 2>/dev/null" || fail "Salir did not end the program"
 VELQUIN_PID=""
 ls "$WORK/app" | grep -q '^temp_' && fail "temporary files left: $(ls "$WORK/app")"

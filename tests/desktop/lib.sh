@@ -201,7 +201,9 @@ choose_in_dropdown() {
   id=$(main_window)
   eval "$(xdotool getwindowgeometry --shell "$id")"
   xdotool mousemove $((X + x)) $((Y + 37 + 19)) click 1
-  sleep 0.6
+  popup_shown() { velquin_windows | awk '$4 >= 100 && $4 < 400 && $5 > 50 {f = 1} END {exit !f}'; }
+  wait_for 5 popup_shown || fail "the drop-down list did not open"
+  sleep 0.2
   [ "$steps" -lt 0 ] && { key=Up; steps=$((-steps)); }
   local i
   for i in $(seq 1 "$steps"); do xdotool key "$key"; sleep 0.1; done
@@ -214,4 +216,27 @@ click_toolbar() {
   eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
   xdotool mousemove $((X + $1 * s)) $((Y + 56 * s)) click 1
   sleep 0.2
+}
+
+# The tray icon's menu: opened with a right click, then driven by keys once it shows.
+tray_menu_shown() { velquin_windows | awk '$4 < 400 && $5 > 60 && $5 < 300 {f = 1} END {exit !f}'; }
+tray_menu_keys() {
+  local tx ty
+  read -r tx ty < <(tray_icon_centre)
+  [ -n "$tx" ] || fail "no tray icon"
+  xdotool mousemove "$tx" "$ty" click 3
+  wait_for 5 tray_menu_shown || fail "the tray menu did not open"
+  sleep 0.2
+  xdotool key "$@"
+}
+
+# Waits for a window with this exact title to show and hold the keyboard focus.
+wait_active_titled() {
+  local title=$1 id
+  titled() { xdotool search --onlyvisible --name "^$title\$" | head -n1; }
+  wait_for 10 titled || fail "no \"$title\" window"
+  id=$(titled)
+  active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; }
+  wait_for 5 active || xdotool windowactivate --sync "$id" 2>/dev/null
+  sleep 0.3
 }

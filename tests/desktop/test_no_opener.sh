@@ -16,8 +16,7 @@ eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
 for entry in "2 Enviar temp_snip_" "1 Imprimir temp_print_"; do
   read -r n title prefix <<< "$entry"
   xdotool mousemove $((X + WIDTH - 7 - 18 - (n - 1) * 39)) $((Y + 56)) click 1
-  box() { xdotool search --onlyvisible --name "^$title\$"; }
-  wait_for 10 box || fail "no \"$title\" box"
+  wait_active_titled "$title"
   ls "$WORK/app/$prefix"*.png > /dev/null 2>&1 || fail "no $prefix file written"
   sleep 0.3
   xdotool key Return

@@ -34,9 +34,7 @@ button() {  # centre of an output button, counted from the right end: 1 = print
 # Save through the real dialog, as BMP by the name's suffix.
 focus_main
 xdotool key ctrl+s
-dialog_shown() { xdotool search --onlyvisible --name '^Guardar recorte$'; }
-wait_for 10 dialog_shown || fail "no save dialog"
-sleep 0.5
+wait_active_titled "Guardar recorte"
 xdotool key ctrl+a
 xdotool type --delay 5 "$WORK/saved.bmp"
 xdotool key Return
@@ -71,18 +69,13 @@ wait_for 5 test -z "$(main_window)" || fail "a window-manager close did not hide
 kill -0 "$VELQUIN_PID" || fail "the program ended on a window-manager close"
 
 # "Nueva captura" from the tray menu brings the window back and starts a capture.
-tray_menu() {
-  xdotool mousemove "$tx" "$ty" click 3
-  sleep 0.6
-  xdotool key "$@"
-}
-tray_menu Down Down Return
+tray_menu_keys Down Down Return
 wait_for 10 overlay_shown || fail "the tray's capture entry started no capture"
 xdotool key Escape
 wait_for 5 overlay_gone || fail "overlay did not close"
 
 # "Salir" ends the program and sweeps the temporary files.
-tray_menu Up Return
+tray_menu_keys Up Return
 wait_for 10 bash -c "! kill -0 $VELQUIN_PID 2>/dev/null" || fail "Salir did not end the program"
 left=$(cd "$WORK/app" && ls)
 [ "$left" = "$(printf 'keep.png\nvelquin')" ] || fail "left in the program's folder: $left"

@@ -1,0 +1,200 @@
+#include "capture/x11_grab.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#ifdef VELQUIN_HAVE_XCB_SHM
+#include <cstdlib>
+#include <sys/ipc.h>
+#include <sys/mman.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A connection of our own, opened on first use and kept for the run.
+xcb_connection_t* connection(int* screen_number)
+{
+    static xcb_connection_t* conn = nullptr;
+    static int number = 0;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        conn = xcb_connect(nullptr, &number);
+        if (xcb_connection_has_error(conn)) {
+            xcb_disconnect(conn);
+            conn = nullptr;
+        }
+    }
+    *screen_number = number;
+    return conn;
+}
+
+xcb_screen_t* x_screen(xcb_connection_t* c, int number)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < number && it.rem; ++i)
+        xcb_screen_next(&it);
+    return it.rem ? it.data : nullptr;
+}
+
+// True for the usual 24-bit TrueColor root with 32-bit little-endian pixels, the
+// layout QImage::Format_RGB32 reads directly.
+bool plain_rgb32(xcb_connection_t* c, xcb_screen_t* s)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (s->root_depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    bool bpp32 = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == 24)
+            bpp32 = f.data->bits_per_pixel == 32;
+    if (!bpp32)
+        return false;
+    for (auto d = xcb_screen_allowed_depths_iterator(s); d.rem; xcb_depth_next(&d)) {
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+            if (v.data->visual_id == s->root_visual)
+                return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000 &&
+                       v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+        }
+    }
+    return false;
+}
+
+// One shared-memory segment that the X server writes the screen into and that the
+// frozen picture then uses in place. First use of fresh memory costs a page fault
+// per page on both sides (over 100 ms for a 4K screen here), so a segment is kept
+// and written again by the next grab once nothing refers to its picture any more.
+struct Segment {
+    xcb_connection_t* c;
+    xcb_shm_seg_t id;
+    void* memory;
+    size_t bytes;
+};
+
+void release_segment(void* info)
+{
+    auto* segment = static_cast<Segment*>(info);
+    xcb_shm_detach(segment->c, segment->id);
+    xcb_flush(segment->c);
+    shmdt(segment->memory);
+    delete segment;
+}
+
+Segment* new_segment(xcb_connection_t* c, size_t bytes)
+{
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return nullptr;
+    void* memory = shmat(id, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return nullptr;
+    }
+#ifdef MADV_POPULATE_WRITE
+    madvise(memory, bytes, MADV_POPULATE_WRITE);  // all pages at once, not one fault each
+#endif
+    const xcb_shm_seg_t seg = xcb_generate_id(c);
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 0));
+    shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go
+    if (error) {
+        std::free(error);
+        shmdt(memory);
+        return nullptr;
+    }
+    return new Segment{c, seg, memory, bytes};
+}
+
+QImage& kept_picture()
+{
+    static QImage kept;
+    return kept;
+}
+
+Segment*& kept_picture_segment()
+{
+    static Segment* segment = nullptr;
+    return segment;
+}
+
+}  // namespace
+
+void release_grab_buffer()
+{
+    kept_picture() = QImage();
+    kept_picture_segment() = nullptr;
+}
+
+QPixmap grab_screen_shm(QScreen* screen)
+{
+    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QPixmap();
+    int number = 0;
+    xcb_connection_t* c = connection(&number);
+    if (!c)
+        return QPixmap();
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    xcb_screen_t* s = x_screen(c, number);
+    if (!shm || !shm->present || !s || !plain_rgb32(c, s))
+        return QPixmap();
+
+    // The screen's rectangle in device pixels, as Qt's own grab takes it.
+    const qreal dpr = screen->devicePixelRatio();
+    const QRect logical = screen->geometry();
+    const QRect device(qRound(logical.x() * dpr), qRound(logical.y() * dpr),
+                       qRound(logical.width() * dpr), qRound(logical.height() * dpr));
+    if (device.isEmpty())
+        return QPixmap();
+    const size_t bytes = size_t(device.width()) * size_t(device.height()) * 4;
+
+    // The kept picture, wrapping the kept segment. If anything still holds it, the
+    // server must not write there: a new segment takes its place, and the old one is
+    // released with the last picture that uses it.
+    QImage& kept = kept_picture();
+    Segment*& kept_segment = kept_picture_segment();
+    if (kept.isNull() || !kept.isDetached() || kept.size() != device.size() ||
+        kept_segment->bytes != bytes) {
+        kept = QImage();
+        kept_segment = new_segment(c, bytes);
+        if (!kept_segment)
+            return QPixmap();
+        kept = QImage(static_cast<uchar*>(kept_segment->memory), device.width(), device.height(),
+                      device.width() * 4, QImage::Format_RGB32, release_segment, kept_segment);
+        kept.setDevicePixelRatio(dpr);  // now, while nothing shares it: later it would copy
+    }
+
+    xcb_generic_error_t* error = nullptr;
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+        c,
+        xcb_shm_get_image(c, s->root, int16_t(device.x()), int16_t(device.y()),
+                          uint16_t(device.width()), uint16_t(device.height()), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, kept_segment->id, 0),
+        &error);
+    const bool ok = reply && !error && reply->depth == 24 && reply->size == bytes;
+    std::free(reply);
+    std::free(error);
+    if (!ok) {
+        kept = QImage();
+        return QPixmap();
+    }
+    // RGB32 keeps its unused byte at 0xff; the server leaves it at 0. Written through
+    // the raw memory: kept is not shared here, and bits() would not copy either.
+    auto* pixels = static_cast<quint32*>(kept_segment->memory);
+    const size_t count = bytes / 4;
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] |= 0xff000000u;
+    return QPixmap::fromImage(kept);  // shares the segment, no copy
+}
+
+#else
+
+QPixmap grab_screen_shm(QScreen*)
+{
+    return QPixmap();
+}
+
+void release_grab_buffer() {}
+
+#endif

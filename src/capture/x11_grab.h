@@ -1,0 +1,13 @@
+#pragma once
+#include <QPixmap>
+
+class QScreen;
+
+// The whole screen through X11 shared memory: one copy on the X server's side
+// instead of 33 MB through the socket at 4K. The same pixels as QScreen::grabWindow,
+// with the same device pixel ratio; a null pixmap whenever this path cannot be
+// used (another platform, no MIT-SHM, an unusual visual), and the caller falls back.
+QPixmap grab_screen_shm(QScreen* screen);
+
+// Lets go of the buffer kept for the next grab (pictures still in use keep theirs).
+void release_grab_buffer();
