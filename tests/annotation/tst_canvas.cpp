@@ -2,16 +2,11 @@
 #include "annotation/canvas_geometry.h"
 
 #include <QSignalSpy>
+#include "support/widget_events.h"
+
 #include <QtTest>
 
 namespace {
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 QPixmap solid(int w, int h, QColor color = Qt::white)
 {
@@ -79,30 +74,30 @@ private slots:
         QSignalSpy changed(&canvas, &AnnotationCanvas::annotation_changed);
 
         // No tool: nothing starts.
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
         QVERIFY(!canvas._drawing);
 
         canvas.set_tool(AnnotationCanvas::TOOL_PEN);
         QCOMPARE(canvas.cursor().shape(), Qt::CrossCursor);
         // A click without a move records nothing but still reports a change.
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
-        mouse(&canvas, QEvent::MouseButtonRelease, QPoint(30, 90));
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(30, 90));
         QCOMPARE(canvas._annotations.size(), 0);
         QCOMPARE(changed.count(), 1);
 
         // The right button neither starts nor ends a stroke.
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90), Qt::RightButton);
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90), Qt::RightButton);
         QVERIFY(!canvas._drawing);
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(0, 75));
-        mouse(&canvas, QEvent::MouseMove, QPoint(60, 105));
-        mouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 105), Qt::RightButton);
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(0, 75));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(60, 105));
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 105), Qt::RightButton);
         QVERIFY(canvas._drawing);
 
         // Escape-like tool change and undo during a stroke leave it going.
         canvas.set_tool(AnnotationCanvas::TOOL_NONE);
         canvas.undo_last();
-        mouse(&canvas, QEvent::MouseMove, QPoint(60, 105));  // repeated points are kept
-        mouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 105));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(60, 105));  // repeated points are kept
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 105));
         QCOMPARE(canvas._annotations.size(), 1);
         const Stroke& stroke = canvas._annotations[0];
         QCOMPARE(stroke.tool, AnnotationCanvas::TOOL_PEN);
@@ -112,12 +107,12 @@ private slots:
 
         // set_snip during a stroke drops it silently.
         canvas.set_tool(AnnotationCanvas::TOOL_HIGHLIGHTER);
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
-        mouse(&canvas, QEvent::MouseMove, QPoint(90, 120));
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(90, 120));
         QCOMPARE(canvas._current_stroke->color, QColor(26, 74, 138, 80));
         canvas.set_snip(solid(200, 100));
-        mouse(&canvas, QEvent::MouseMove, QPoint(100, 130));
-        mouse(&canvas, QEvent::MouseButtonRelease, QPoint(100, 130));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(100, 130));
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(100, 130));
         QCOMPARE(canvas._annotations.size(), 0);
         QCOMPARE(changed.count(), 2);
     }
@@ -142,10 +137,10 @@ private slots:
         canvas.resize(200, 100);
         canvas.set_snip(solid(200, 100));
         canvas.set_tool(AnnotationCanvas::TOOL_PEN);
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(10, 10));
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(10, 10));
         canvas.set_pen_color(Qt::green);
-        mouse(&canvas, QEvent::MouseMove, QPoint(50, 50));
-        mouse(&canvas, QEvent::MouseButtonRelease, QPoint(50, 50));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(50, 50));
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(50, 50));
         QCOMPARE(canvas._annotations[0].color, QColor(13, 43, 82));
     }
 
@@ -155,7 +150,7 @@ private slots:
         canvas.resize(300, 200);
         canvas.set_snip(QPixmap());
         canvas.set_tool(AnnotationCanvas::TOOL_PEN);
-        mouse(&canvas, QEvent::MouseButtonPress, QPoint(150, 100));
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(150, 100));
         QVERIFY(!canvas._drawing);
         QVERIFY(canvas.get_annotated_image().isNull());
         const QImage shown = canvas.grab().toImage();

@@ -3,45 +3,13 @@
 #include "annotation/annotation_canvas.h"
 #include "annotation/canvas_geometry.h"
 #include "support/fake_desktop.h"
+#include "support/widget_events.h"
 
 #include <QScreen>
 #include <QtTest>
 #include <random>
 
 namespace {
-void mouse(QWidget* w, QEvent::Type type, QPoint pos)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// Where two frames differ, for the failure message.
-QString difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("sizes differ");
-    QRect box;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                box |= QRect(x, y, 1, 1);
-                ++count;
-            }
-    if (qEnvironmentVariableIsSet("VELQUIN_KEEP_FRAMES")) {
-        a.save(QStringLiteral("/tmp/frame_shown.png"));
-        b.save(QStringLiteral("/tmp/frame_fresh.png"));
-    }
-    return QStringLiteral("%1 pixels differ within (%2, %3, %4 x %5)")
-        .arg(count).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
-}
-
-QImage on_screen(QWidget* window)
-{
-    QCoreApplication::processEvents();
-    return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
-}
 
 // A window holding a canvas below a 77-px band, as the main window does.
 struct Host {
@@ -101,30 +69,30 @@ private slots:
         std::mt19937 random(5);
         std::uniform_int_distribution<int> step(-45, 45);
         QPoint p(330, 210);
-        mouse(host.canvas, QEvent::MouseButtonPress, p);
+        send_mouse(host.canvas, QEvent::MouseButtonPress, p);
         for (int i = 1; i <= 150; ++i) {
             p += QPoint(step(random), step(random));
             p.setX(qBound(-20, p.x(), 680));
             p.setY(qBound(-20, p.y(), 440));
-            mouse(host.canvas, QEvent::MouseMove, p);
+            send_mouse(host.canvas, QEvent::MouseMove, p);
             if (qEnvironmentVariableIsSet("VELQUIN_EVERY_FRAME") || i % 25 == 0 || i < 4)
                 {
                 const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
-                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
             }
             else
                 QCoreApplication::processEvents();
         }
-        mouse(host.canvas, QEvent::MouseButtonRelease, p);
+        send_mouse(host.canvas, QEvent::MouseButtonRelease, p);
         QCOMPARE(host.canvas->_annotations.size(), 3);
         {
                 const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
-                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
             }
         host.canvas->undo_last();
         {
                 const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
-                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
             }
     }
 

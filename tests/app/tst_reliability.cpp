@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "capture/snip_overlay.h"
 #include "support/fake_desktop.h"
+#include "support/widget_events.h"
 #include "widgets/flat_controls.h"
 
 #include <QtTest>
@@ -21,11 +22,7 @@ private slots:
             window._do_capture();
             SnipOverlay* overlay = window._overlay.get();
             const QPoint from(10 + i, 20 + i), to(200 + 2 * i, 150 + i);
-            QTest::mousePress(overlay, Qt::LeftButton, {}, from);
-            QMouseEvent move(QEvent::MouseMove, to, overlay->mapToGlobal(to), Qt::NoButton,
-                             Qt::LeftButton, {});
-            QApplication::sendEvent(overlay, &move);
-            QTest::mouseRelease(overlay, Qt::LeftButton, {}, to);
+            send_drag(overlay, {from, to});
             QCOMPARE(window._current_snip->size(), QSize(to.x() - from.x(), to.y() - from.y()));
         }
         // Every earlier overlay was destroyed when the next one took its place.

@@ -3,6 +3,7 @@
 #include "capture/capture_workflow.h"
 #include "capture/snip_overlay.h"
 #include "support/fake_desktop.h"
+#include "support/widget_events.h"
 #include "widgets/flat_controls.h"
 
 #include <QFrame>
@@ -105,11 +106,7 @@ private slots:
         QVERIFY(window._overlay->isVisible());
         // The overlay's snip reaches the canvas and brings the window back.
         QPointer<SnipOverlay> overlay = window._overlay.get();
-        QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(10, 10));
-        QMouseEvent move(QEvent::MouseMove, QPoint(110, 60), overlay->mapToGlobal(QPoint(110, 60)),
-                         Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(overlay, &move);
-        QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(110, 60));
+        send_drag(overlay, {QPoint(10, 10), QPoint(110, 60)});
         QCOMPARE(window._current_snip->size(), QSize(100, 50));
         QVERIFY(!window.isMinimized());
         QVERIFY(!overlay->isVisible());

@@ -4,17 +4,11 @@
 
 #include <QBitmap>
 #include <QSignalSpy>
+#include "support/widget_events.h"
+
 #include <QtTest>
 
 namespace {
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 }  // namespace
 
 class TestOverlay : public QObject {
@@ -36,13 +30,6 @@ class TestOverlay : public QObject {
         QImage snip() const { return spy->at(0).at(0).value<QPixmap>().toImage(); }
     };
 
-    void drag(QWidget* w, QVector<QPoint> points)
-    {
-        mouse(w, QEvent::MouseButtonPress, points.first());
-        for (int i = 1; i < points.size(); ++i)
-            mouse(w, QEvent::MouseMove, points[i]);
-        mouse(w, QEvent::MouseButtonRelease, points.last());
-    }
 
 private slots:
     void rectangle_drag_copies_exact_pixels()
@@ -53,7 +40,7 @@ private slots:
         bool visible_during_emission = false;
         connect(s.overlay.get(), &SnipOverlay::snip_taken, this,
                 [&]() { visible_during_emission = s.overlay->isVisible(); });
-        drag(s.overlay.get(), {QPoint(100, 100), QPoint(70, 90), QPoint(40, 70)});
+        send_drag(s.overlay.get(), {QPoint(100, 100), QPoint(70, 90), QPoint(40, 70)});
         QCOMPARE(s.spy->count(), 1);
         QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(40, 70, 60, 30));
         QVERIFY(visible_during_emission);
@@ -77,7 +64,7 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(bool, taken);
         Started s(SnipOverlay::RECTANGULAR, QPixmap::fromImage(pattern));
-        drag(s.overlay.get(), {from, to});
+        send_drag(s.overlay.get(), {from, to});
         QCOMPARE(s.spy->count(), taken ? 1 : 0);
         QVERIFY(!s.overlay->isVisible());
         if (taken) {
@@ -96,16 +83,16 @@ private slots:
     {
         QFETCH(QString, how);
         Started s(SnipOverlay::RECTANGULAR, QPixmap::fromImage(pattern));
-        mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(10, 10));
-        mouse(s.overlay.get(), QEvent::MouseMove, QPoint(200, 200));
-        mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(200, 200), Qt::MiddleButton);
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(10, 10));
+        send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(200, 200));
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(200, 200), Qt::MiddleButton);
         QVERIFY(s.overlay->isVisible());  // a middle press does nothing
         QTest::keyClick(s.overlay.get(), Qt::Key_A);
         QVERIFY(s.overlay->isVisible());  // other keys are swallowed
         if (how == "esc")
             QTest::keyClick(s.overlay.get(), Qt::Key_Escape);
         else
-            mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(200, 200), Qt::RightButton);
+            send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(200, 200), Qt::RightButton);
         QVERIFY(!s.overlay->isVisible());
         QCOMPARE(s.spy->count(), 0);
     }
@@ -129,8 +116,8 @@ private slots:
     void painting_dims_outside_only()
     {
         Started s(SnipOverlay::RECTANGULAR, QPixmap::fromImage(pattern));
-        mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(100, 200));
-        mouse(s.overlay.get(), QEvent::MouseMove, QPoint(300, 400));
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(100, 200));
+        send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(300, 400));
         const QImage shown = s.overlay->grab().toImage();
         QCOMPARE(shown.pixel(200, 300), pattern.pixel(200, 300));  // inside: untouched
         const QColor outside(shown.pixel(500, 300));
@@ -165,16 +152,16 @@ private slots:
     {
         {
             Started s(SnipOverlay::WINDOW_SNIP, QPixmap::fromImage(pattern));
-            mouse(s.overlay.get(), QEvent::MouseMove, QPoint(700, 500));
+            send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(700, 500));
             QCOMPARE(*s.overlay->_highlighted_window_rect, QRect(532, 400, 266, 200));
-            mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(10, 10));  // cell of last move
+            send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(10, 10));  // cell of last move
             QCOMPARE(s.spy->count(), 1);
             QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32),
                      pattern.copy(532, 400, 266, 200));
         }
         {
             Started s(SnipOverlay::WINDOW_SNIP, QPixmap::fromImage(pattern));
-            mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(50, 50));
+            send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(50, 50));
             QCOMPARE(s.spy->count(), 1);
             QCOMPARE(s.snip().size(), QSize(250, 200));
             QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(0, 0, 250, 200));
@@ -184,7 +171,7 @@ private slots:
     void no_screen_gives_no_snip()
     {
         Started s(SnipOverlay::RECTANGULAR, QPixmap());
-        drag(s.overlay.get(), {QPoint(10, 10), QPoint(100, 100)});
+        send_drag(s.overlay.get(), {QPoint(10, 10), QPoint(100, 100)});
         QCOMPARE(s.spy->count(), 0);
         QVERIFY(!s.overlay->isVisible());
     }
@@ -196,7 +183,7 @@ private slots:
         QPixmap picture = QPixmap::fromImage(big);
         picture.setDevicePixelRatio(2.0);
         Started s(SnipOverlay::RECTANGULAR, picture);
-        drag(s.overlay.get(), {QPoint(10, 10), QPoint(20, 30)});
+        send_drag(s.overlay.get(), {QPoint(10, 10), QPoint(20, 30)});
         QCOMPARE(s.spy->count(), 1);
         const QPixmap snip = s.spy->at(0).at(0).value<QPixmap>();
         QCOMPARE(snip.devicePixelRatio(), 1.0);
@@ -217,7 +204,7 @@ private slots:
         QFETCH(bool, taken);
         Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
         const QVector<QPoint> all{{10, 10}, {50, 10}, {50, 50}, {10, 50}, {12, 12}, {11, 11}};
-        drag(s.overlay.get(), all.mid(0, points));
+        send_drag(s.overlay.get(), all.mid(0, points));
         QCOMPARE(s.spy->count(), taken ? 1 : 0);
         QVERIFY(!s.overlay->isVisible());
     }
@@ -225,7 +212,7 @@ private slots:
     void freeform_cuts_bounding_box_with_mask()
     {
         Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        drag(s.overlay.get(), {{100, 50}, {300, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}});
+        send_drag(s.overlay.get(), {{100, 50}, {300, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}});
         QCOMPARE(s.spy->count(), 1);
         const QImage snip = s.snip().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(snip.size(), QSize(200, 100));
@@ -234,7 +221,7 @@ private slots:
         QCOMPARE(snip.pixel(0, 0) & 0xFFFFFF, pattern.pixel(100, 50) & 0xFFFFFF);
         // A triangle: the corner it leaves out is transparent.
         Started t(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        drag(t.overlay.get(), {{100, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}, {100, 60}});
+        send_drag(t.overlay.get(), {{100, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}, {100, 60}});
         const QImage triangle = t.snip();
         QCOMPARE(qAlpha(triangle.pixel(190, 5)), 0);
         QCOMPARE(qAlpha(triangle.pixel(10, 90)), 255);
@@ -244,7 +231,7 @@ private slots:
     {
         Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
         // Around the same square twice: the inside is covered twice, so it stays out.
-        drag(s.overlay.get(), {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100},
+        send_drag(s.overlay.get(), {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100},
                                {200, 100}, {200, 200}, {100, 200}});
         QCOMPARE(s.spy->count(), 1);
         QCOMPARE(qAlpha(s.snip().pixel(50, 50)), 0);
@@ -253,7 +240,7 @@ private slots:
     void freeform_outside_picture_still_masked()
     {
         Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        drag(s.overlay.get(), {{-40, 50}, {100, -40}, {240, 50}, {100, 140}, {-40, 50}, {-30, 50}});
+        send_drag(s.overlay.get(), {{-40, 50}, {100, -40}, {240, 50}, {100, 140}, {-40, 50}, {-30, 50}});
         QCOMPARE(s.spy->count(), 1);
         const QImage snip = s.snip();
         QCOMPARE(snip.size(), QSize(240, 140));  // cut at the picture's edges
@@ -264,11 +251,11 @@ private slots:
     void freeform_preview_stays_open()
     {
         Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(100, 100));
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(100, 100));
         // One point only: the picture shows undimmed.
         QCOMPARE(s.overlay->grab().toImage().pixel(500, 500), pattern.pixel(500, 500));
         for (QPoint p : {QPoint(300, 100), QPoint(300, 300), QPoint(100, 300)})
-            mouse(s.overlay.get(), QEvent::MouseMove, p);
+            send_mouse(s.overlay.get(), QEvent::MouseMove, p);
         const QImage shown = s.overlay->grab().toImage();
         QCOMPARE(QColor(shown.pixel(300, 200)), QColor(0x0D, 0x2B, 0x52));  // a drawn side
         QVERIFY(QColor(shown.pixel(100, 200)) != QColor(0x0D, 0x2B, 0x52));  // no closing side

@@ -2,46 +2,13 @@
 // caches, must be exactly what one frame painted from scratch shows.
 #include "capture/snip_overlay.h"
 #include "support/fake_desktop.h"
+#include "support/widget_events.h"
 
 #include <QScreen>
 #include <QtTest>
 #include <random>
 
 namespace {
-void mouse(QWidget* w, QEvent::Type type, QPoint pos)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// What is on screen: the window's backing store, as painted so far.
-// Where two frames differ, for the failure message.
-QString difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("sizes differ");
-    QRect box;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                box |= QRect(x, y, 1, 1);
-                ++count;
-            }
-    if (qEnvironmentVariableIsSet("VELQUIN_KEEP_FRAMES")) {
-        a.save(QStringLiteral("/tmp/frame_shown.png"));
-        b.save(QStringLiteral("/tmp/frame_fresh.png"));
-    }
-    return QStringLiteral("%1 pixels differ within (%2, %3, %4 x %5)")
-        .arg(count).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
-}
-
-QImage on_screen(QWidget* w)
-{
-    QCoreApplication::processEvents();
-    return QGuiApplication::primaryScreen()->grabWindow(w->winId()).toImage();
-}
 
 // The same state painted in one go, without caches.
 QImage painted_from_scratch(const SnipOverlay& live)
@@ -84,7 +51,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&overlay));
         {
                 const QImage shown = on_screen(&overlay), fresh = painted_from_scratch(overlay);
-                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
             }
 
         // A wandering drag: growing, shrinking, crossing its start, the label flipping
@@ -93,16 +60,16 @@ private slots:
         std::uniform_int_distribution<int> step(-60, 60);
         QPoint p(400, 60);
         if (mode != SnipOverlay::WINDOW_SNIP)
-            mouse(&overlay, QEvent::MouseButtonPress, p);
+            send_mouse(&overlay, QEvent::MouseButtonPress, p);
         for (int i = 1; i <= 120; ++i) {
             p += QPoint(step(random), step(random));
             p.setX(qBound(-30, p.x(), 830));
             p.setY(qBound(-30, p.y(), 630));
-            mouse(&overlay, QEvent::MouseMove, p);
+            send_mouse(&overlay, QEvent::MouseMove, p);
             if (qEnvironmentVariableIsSet("VELQUIN_EVERY_FRAME") || i % 20 == 0 || i < 4) {
                 {
                 const QImage shown = on_screen(&overlay), fresh = painted_from_scratch(overlay);
-                QVERIFY2(shown == fresh, qPrintable(difference(shown, fresh)));
+                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
             }
             } else {
                 QCoreApplication::processEvents();
