@@ -60,44 +60,38 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
         p.end();
         return;
     }
-    const bool one_point_outline = mode == FREEFORM && _drawing && _freeform_path.size() == 1;
-    // An opaque picture can be pre-dimmed once; the rest of the frame is drawn on top.
-    const bool from_cache = cached_painting && !one_point_outline &&
-                            !_screen_pixmap->hasAlphaChannel();
-    if (from_cache) {
-        // Copy only the parts being repainted; the clip would discard the rest anyway.
-        const QImage& dimmed = _dimmed_picture();
-        const qreal dpr = dimmed.devicePixelRatio();
-        for (const QRect& r : event->region())
-            p.drawImage(r, dimmed, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-    } else
+    // The frozen picture shows dimmed, except just after the press that starts a
+    // free-form outline, while it has a single point.
+    if (mode == FREEFORM && _drawing && _freeform_path.size() == 1)
         p.drawPixmap(0, 0, *_screen_pixmap);
+    else
+        _draw_dimmed_picture(p, event->region());
 
     if (mode == RECTANGULAR && _drawing) {
         const QRect r = _get_selection_rect();
-        if (!from_cache)
-            _draw_dim_layer(p);
         _draw_undimmed(p, r, Qt::DashLine);
         _draw_dimensions(p, r);
     } else if (mode == FREEFORM && _drawing && _freeform_path.size() > 1) {
-        if (!from_cache)
-            _draw_dim_layer(p);
         _draw_outline_preview(p);
-    } else if (mode == WINDOW_SNIP) {
-        if (!from_cache)
-            _draw_dim_layer(p);
-        if (_highlighted_window_rect)
-            _draw_undimmed(p, *_highlighted_window_rect, Qt::SolidLine);
-    } else if (!_drawing && !from_cache) {
-        _draw_dim_layer(p);
+    } else if (mode == WINDOW_SNIP && _highlighted_window_rect) {
+        _draw_undimmed(p, *_highlighted_window_rect, Qt::SolidLine);
     }
     p.end();
     _painted_marks = _marks_area();
     _painted_undimmed = _undimmed_area();
 }
 
-void SnipOverlay::_draw_dim_layer(QPainter& p)
+void SnipOverlay::_draw_dimmed_picture(QPainter& p, const QRegion& region)
 {
+    if (cached_painting && !_screen_pixmap->hasAlphaChannel()) {
+        // An opaque picture is dimmed once; copy only the parts being repainted.
+        const QImage& dimmed = _dimmed_picture();
+        const qreal dpr = dimmed.devicePixelRatio();
+        for (const QRect& r : region)
+            p.drawImage(r, dimmed, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        return;
+    }
+    p.drawPixmap(0, 0, *_screen_pixmap);
     QPixmap dim(size());
     dim.fill(QColor(0, 0, 0, 100));
     p.drawPixmap(0, 0, dim);

@@ -49,7 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void _draw_dim_layer(QPainter& p);
+    // The frozen picture under the dim layer, over the repainted region.
+    void _draw_dimmed_picture(QPainter& p, const QRegion& region);
     void _draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border);
     void _draw_dimensions(QPainter& p, const QRect& r);
     void _draw_outline_preview(QPainter& p);

@@ -31,7 +31,8 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
     fresh.canvas->_annotations = live._annotations;
     fresh.canvas->_current_stroke = live._current_stroke;
     fresh.window.show();
-    QTest::qWaitForWindowExposed(&fresh.window);
+    if (!QTest::qWaitForWindowExposed(&fresh.window))
+        qWarning("the fresh canvas was never exposed");
     const QImage image = on_screen(&fresh.window);
     AnnotationCanvas::cached_painting = true;
     return image;

@@ -23,7 +23,8 @@ QImage painted_from_scratch(const SnipOverlay& live)
     fresh._highlighted_window_rect = live._highlighted_window_rect;
     fresh.setGeometry(live.geometry());
     fresh.show();
-    QTest::qWaitForWindowExposed(&fresh);
+    if (!QTest::qWaitForWindowExposed(&fresh))
+        qWarning("the fresh overlay was never exposed");
     const QImage image = on_screen(&fresh);
     SnipOverlay::cached_painting = true;
     return image;
