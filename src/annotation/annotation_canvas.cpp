@@ -120,7 +120,6 @@ const QImage& AnnotationCanvas::_finished_layer(const Fit& fit)
     return _finished;
 }
 
-// Canvas pixels until the transform; image pixels after it.
 void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty)
 {
     if (cached_painting) {
@@ -128,11 +127,16 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
         const qreal dpr = finished.devicePixelRatio();
         const QRectF source(_finished_offset * dpr, size() * dpr);
         p.drawImage(QRectF(rect()), finished, source);
-    }
-    else
+    } else {
         _paint_finished(p, fit);
-    if (!_current_stroke || _current_stroke->points.size() < 2)
-        return;
+    }
+    if (_current_stroke && _current_stroke->points.size() > 1)
+        _paint_live_stroke(p, fit, dirty);
+}
+
+// Canvas pixels until the transform; image pixels after it.
+void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty)
+{
     p.save();
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);

@@ -77,6 +77,7 @@ protected:
 private:
     void _paint_placeholder(QPainter& p);
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
+    void _paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty);
     void _paint_finished(QPainter& p, const Fit& fit);
     const QImage& _finished_layer(const Fit& fit);
     // Widget rectangle that the segment from image point a to b covers with its pen.
