@@ -73,10 +73,12 @@ void AnnotationCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(CREAM_CANVAS));
+    const auto fit = _scaled_pixmap_rect();
+    if (!cached_painting || !fit)  // the finished-strokes layer carries its own fill
+        p.fillRect(rect(), QColor(CREAM_CANVAS));
     if (!_snip_pixmap)
         _paint_placeholder(p);
-    else if (const auto fit = _scaled_pixmap_rect())
+    else if (fit)
         _paint_snip(p, *fit, event->region());
     p.end();
 }

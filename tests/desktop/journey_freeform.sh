@@ -33,7 +33,7 @@ wait_for 10 main_window_shown || fail "no snip"
 sleep 0.5
 copy_snip_to "$WORK/snip.png"
 [ "$(identify -format %wx%h "$WORK/snip.png")" = 300x300 ] || fail "snip is not the outline's 300x300 box"
-alpha() { convert "$WORK/snip.png" -format "%[fx:int(255*p{$1,$2}.a)]" info:; }
+alpha() { channel_at "$WORK/snip.png" "$1" "$2" a; }
 for corner in "5 5" "294 5" "5 294" "294 294"; do
   [ "$(alpha $corner)" = 0 ] || fail "corner $corner of the box is not transparent"
 done

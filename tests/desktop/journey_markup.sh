@@ -70,9 +70,9 @@ convert "$WORK/want.png" -fill black -draw "$bands" "$WORK/want_masked.png"
   fail "the saved snip differs from the screen away from the strokes"
 
 # Inside them: the navy pen, the translucent highlighter, the transparent eraser track.
-px() { convert "$WORK/journey.png" -format "%[fx:int(255*p{$1,$2}.$3)]" info:; }
+px() { channel_at "$WORK/journey.png" "$1" "$2" "$3"; }
 [ "$(px 200 60 r)" = 13 ] && [ "$(px 200 60 b)" = 82 ] || fail "no pen stroke at row 60"
-want_hl=$(convert "$WORK/want.png" -format "%[fx:int(255*p{200,150}.b)]" info:)
+want_hl=$(channel_at "$WORK/want.png" 200 150 b)
 [ "$(px 200 150 a)" = 255 ] && [ "$(px 200 150 b)" != "$want_hl" ] || fail "no highlighter at row 150"
 [ "$(px 200 240 a)" = 0 ] || fail "the eraser track is not transparent"
 [ "$(px 200 200 a)" = 255 ] || fail "transparency beyond the eraser track"

@@ -240,3 +240,6 @@ wait_active_titled() {
   wait_for 5 active || xdotool windowactivate --sync "$id" 2>/dev/null
   sleep 0.3
 }
+
+# One channel (r, g, b or a) of an image pixel, 0 to 255: channel_at FILE X Y CHANNEL
+channel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.$4)]" info:; }

@@ -21,7 +21,7 @@ wait_for 10 main_window_shown || fail "main window did not come back"
 sleep 0.5
 copy_snip_to "$WORK/snip.png"
 [ "$(identify -format %wx%h "$WORK/snip.png")" = 200x200 ] || fail "free-form snip is not the 200x200 bounding box"
-alpha() { convert "$WORK/snip.png" -format "%[fx:int(255*p{$1,$2}.a)]" info:; }
+alpha() { channel_at "$WORK/snip.png" "$1" "$2" a; }
 [ "$(alpha 3 3)" = 0 ] || fail "outside the outline is not transparent"
 [ "$(alpha 196 196)" = 0 ] || fail "outside the outline is not transparent (bottom right)"
 [ "$(alpha 100 100)" = 255 ] || fail "inside the outline is not opaque"
