@@ -4,6 +4,8 @@
 // machine.
 #include "annotation/annotation_canvas.h"
 #include "capture/snip_overlay.h"
+#include "support/test_access.h"
+#include "support/widget_events.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -32,14 +34,6 @@ const QPixmap& screen_picture()
         return QPixmap::fromImage(image);
     }();
     return picture;
-}
-
-void send_mouse(QWidget* w, QEvent::Type type, QPoint pos)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 // A frame: the event, then whatever repaint it asked for, painted and flushed.
@@ -83,9 +77,9 @@ QVector<QPoint> drag_path()
 
 void overlay_drag_frame(benchmark::State& state)
 {
-    SnipOverlay::cached_painting = state.range(0) != 0;
     SnipOverlay overlay(SnipOverlay::RECTANGULAR);
-    overlay._screen_pixmap = screen_picture();
+    overlay.set_cached_painting(state.range(0) != 0);
+    SnipOverlayTestAccess{overlay}.picture() = screen_picture();
     overlay.setGeometry(0, 0, SCREEN_W, SCREEN_H);
     overlay.show();
     settle();
@@ -102,7 +96,6 @@ void overlay_drag_frame(benchmark::State& state)
         send_mouse(&overlay, QEvent::MouseMove, path[i]);
         settle();
     }
-    SnipOverlay::cached_painting = true;
 }
 
 QVector<Stroke> finished_strokes(int count)
@@ -113,7 +106,7 @@ QVector<Stroke> finished_strokes(int count)
     for (int s = 0; s < count; ++s) {
         const int tool = s % 3 == 1 ? AnnotationCanvas::TOOL_HIGHLIGHTER : AnnotationCanvas::TOOL_PEN;
         Stroke stroke{tool,
-                      tool == AnnotationCanvas::TOOL_PEN ? QColor(13, 43, 82) : QColor(26, 74, 138, 80),
+                      tool == AnnotationCanvas::TOOL_PEN ? PEN_COLOR : HIGHLIGHTER_COLOR,
                       3,
                       {}};
         QPoint p(x(random), y(random));
@@ -128,11 +121,11 @@ QVector<Stroke> finished_strokes(int count)
 
 void canvas_stroke_frame(benchmark::State& state)
 {
-    AnnotationCanvas::cached_painting = state.range(1) != 0;
     AnnotationCanvas canvas;
+    canvas.set_cached_painting(state.range(1) != 0);
     canvas.resize(1300, 760);
     canvas.set_snip(screen_picture());
-    canvas._annotations = finished_strokes(int(state.range(0)));
+    AnnotationCanvasTestAccess{canvas}.strokes() = finished_strokes(int(state.range(0)));
     canvas.set_tool(AnnotationCanvas::TOOL_PEN);
     canvas.show();
     settle();
@@ -147,21 +140,20 @@ void canvas_stroke_frame(benchmark::State& state)
         if (++i == path.size()) {
             state.PauseTiming();
             i = 1;
-            canvas._current_stroke->points.resize(1);
+            AnnotationCanvasTestAccess{canvas}.current_stroke()->points.resize(1);
             state.ResumeTiming();
         }
         send_mouse(&canvas, QEvent::MouseMove, path[i]);
         settle();
     }
     send_mouse(&canvas, QEvent::MouseButtonRelease, path[i]);
-    AnnotationCanvas::cached_painting = true;
 }
 
 void flatten_500_strokes(benchmark::State& state)
 {
     AnnotationCanvas canvas;
     canvas.set_snip(screen_picture());
-    canvas._annotations = finished_strokes(500);
+    AnnotationCanvasTestAccess{canvas}.strokes() = finished_strokes(500);
     for (auto _ : state)
         benchmark::DoNotOptimize(canvas.get_annotated_image());
 }

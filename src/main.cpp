@@ -1,4 +1,4 @@
-#include "app/splash.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv)
 {

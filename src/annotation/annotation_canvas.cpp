@@ -55,14 +55,25 @@ void AnnotationCanvas::undo_last()
     emit annotation_changed();
 }
 
-std::optional<Fit> AnnotationCanvas::_scaled_pixmap_rect() const
+int AnnotationCanvas::stroke_count() const
+{
+    return _annotations.size();
+}
+
+void AnnotationCanvas::set_cached_painting(bool on)
+{
+    _cached_painting = on;
+    update();
+}
+
+std::optional<Fit> AnnotationCanvas::_snip_fit() const
 {
     if (!_snip_pixmap)
         return std::nullopt;
     return fit_snip(_snip_pixmap->size(), size());
 }
 
-std::optional<QPoint> AnnotationCanvas::_screen_to_image(const QPoint& pos) const
+std::optional<QPoint> AnnotationCanvas::_canvas_to_image(const QPoint& pos) const
 {
     if (!_snip_pixmap)
         return std::nullopt;
@@ -73,8 +84,8 @@ void AnnotationCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const auto fit = _scaled_pixmap_rect();
-    if (!cached_painting || !fit)  // the finished-strokes layer carries its own fill
+    const auto fit = _snip_fit();
+    if (!_cached_painting || !fit)  // the finished-strokes layer carries its own fill
         p.fillRect(rect(), QColor(CREAM_CANVAS));
     if (!_snip_pixmap)
         _paint_placeholder(p);
@@ -124,7 +135,7 @@ const QImage& AnnotationCanvas::_finished_layer(const Fit& fit)
 
 void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty)
 {
-    if (cached_painting) {
+    if (_cached_painting) {
         const QImage& finished = _finished_layer(fit);
         const qreal dpr = finished.devicePixelRatio();
         const QRectF source(_finished_offset * dpr, size() * dpr);
@@ -142,7 +153,7 @@ void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRe
     p.save();
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);
-    if (cached_painting) {
+    if (_cached_painting) {
         // Within the repainted area, the stroke's far parts add nothing: draw the runs
         // of segments that come near it, each with one far segment either side so the
         // joins inside the area stay as they are.
@@ -156,8 +167,7 @@ void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRe
         _draw_stroke_path(p, _current_stroke->tool, _current_stroke->color,
                           _current_stroke->width, near_runs(_current_stroke->points, image_area));
     } else {
-        _draw_stroke(p, _current_stroke->tool, _current_stroke->color, _current_stroke->width,
-                     _current_stroke->points);
+        _draw_stroke(p, *_current_stroke);
     }
     p.restore();
 }
@@ -166,13 +176,14 @@ int AnnotationCanvas::_live_pen_width() const
 {
     if (!_current_stroke)
         return 0;
-    return _current_stroke->tool == TOOL_HIGHLIGHTER ? _current_stroke->width * 4
-                                                     : _current_stroke->width;
+    return _current_stroke->tool == TOOL_HIGHLIGHTER
+               ? _current_stroke->width * HIGHLIGHTER_WIDTH_FACTOR
+               : _current_stroke->width;
 }
 
 QRect AnnotationCanvas::_segment_area(const QPoint& a, const QPoint& b, int pen_width) const
 {
-    const auto fit = _scaled_pixmap_rect();
+    const auto fit = _snip_fit();
     if (!fit)
         return rect();
     // Half the pen, times the square root of two for square caps, plus antialiasing.
@@ -199,7 +210,7 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || _current_tool == TOOL_NONE)
         return;
-    const auto point = _screen_to_image(event->pos());
+    const auto point = _canvas_to_image(event->pos());
     if (!point)
         return;
     _drawing = true;
@@ -208,7 +219,7 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
         _current_stroke = Stroke{TOOL_PEN, _pen_color, _pen_width, {*point}};
         break;
     case TOOL_HIGHLIGHTER:
-        _current_stroke = Stroke{TOOL_HIGHLIGHTER, QColor(26, 74, 138, 80), _pen_width, {*point}};
+        _current_stroke = Stroke{TOOL_HIGHLIGHTER, HIGHLIGHTER_COLOR, _pen_width, {*point}};
         break;
     case TOOL_ERASER:
         _current_stroke = Stroke{TOOL_ERASER, QColor(0, 0, 0, 0), _eraser_width, {*point}};
@@ -222,22 +233,26 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (!_drawing || !_current_stroke)
         return;
-    const auto point = _screen_to_image(event->pos());
+    const auto point = _canvas_to_image(event->pos());
     if (point)
         _current_stroke->points.append(*point);
-    if (!cached_painting) {
+    if (!_cached_painting)
         update();
-    } else if (point && _current_stroke->points.size() > 1) {
-        // Only the newest segment, its cap and the join before it change.
-        const QVector<QPoint>& points = _current_stroke->points;
-        const int n = points.size();
-        QRegion area(_segment_area(points[n - 2], points[n - 1], _live_pen_width()));
-        // Qt draws a one-segment path with its own line rasterizer: once a second
-        // segment joins, the first comes out slightly differently and is redrawn too.
-        if (n == 3)
-            area |= _segment_area(points[0], points[1], _live_pen_width());
-        update(area);
-    }
+    else if (point && _current_stroke->points.size() > 1)
+        update(_newest_segment_area());
+}
+
+QRegion AnnotationCanvas::_newest_segment_area() const
+{
+    // Only the newest segment, its cap and the join before it change.
+    const QVector<QPoint>& points = _current_stroke->points;
+    const int n = points.size();
+    QRegion area(_segment_area(points[n - 2], points[n - 1], _live_pen_width()));
+    // Qt draws a one-segment path with its own line rasterizer: once a second
+    // segment joins, the first comes out slightly differently and is redrawn too.
+    if (n == 3)
+        area |= _segment_area(points[0], points[1], _live_pen_width());
+    return area;
 }
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)

@@ -22,6 +22,12 @@ struct Stroke {
     }
 };
 
+// The pen's colour until the user picks another.
+inline const QColor PEN_COLOR(13, 43, 82);
+// The highlighter's translucent colour, and how many pen widths wide it draws.
+inline const QColor HIGHLIGHTER_COLOR(26, 74, 138, 80);
+constexpr int HIGHLIGHTER_WIDTH_FACTOR = 4;
+
 // Shows the snip fitted into its area and turns left-button drags into strokes
 // recorded in the snip's own pixel coordinates.
 class AnnotationCanvas : public QWidget {
@@ -34,11 +40,6 @@ public:
 
     explicit AnnotationCanvas(QWidget* parent = nullptr);
 
-    // Keep the scaled snip with the finished strokes drawn on it, and repaint only
-    // around the newest segment of a stroke. Off, every frame scales the snip and
-    // draws every stroke again: the reference for tests and benchmarks.
-    static inline bool cached_painting = true;
-
     void set_snip(const QPixmap& pixmap);
     void set_tool(int tool);
     void set_pen_color(const QColor& color);
@@ -46,24 +47,14 @@ public:
     void undo_last();
     QPixmap get_annotated_image() const;
 
-    std::optional<Fit> _scaled_pixmap_rect() const;                  // canvas pixels
-    std::optional<QPoint> _screen_to_image(const QPoint& pos) const;  // canvas -> image
+    // Finished strokes, the ones undo can take back.
+    int stroke_count() const;
 
-    static void _draw_stroke(QPainter& painter, int tool, const QColor& color, int width,
-                             const QVector<QPoint>& points);
-    // The same for a path already built from a stroke's points.
-    static void _draw_stroke_path(QPainter& painter, int tool, const QColor& color, int width,
-                                  const QPainterPath& path);
-    void _draw_annotations(QPainter& painter) const;
-
-    std::optional<QPixmap> _snip_pixmap;
-    QVector<Stroke> _annotations;
-    std::optional<Stroke> _current_stroke;
-    int _current_tool = TOOL_NONE;
-    QColor _pen_color = QColor(13, 43, 82);
-    int _pen_width = 3;
-    int _eraser_width = 20;
-    bool _drawing = false;
+    // On (the default): keep the scaled snip with the finished strokes drawn on it,
+    // and repaint only around the newest segment of a stroke. Off: every frame
+    // scales the snip and draws every stroke again, the reference for tests and
+    // benchmarks.
+    void set_cached_painting(bool on);
 
 signals:
     void annotation_changed();
@@ -75,6 +66,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    friend struct AnnotationCanvasTestAccess;
+
+    std::optional<Fit> _snip_fit() const;                             // canvas pixels
+    std::optional<QPoint> _canvas_to_image(const QPoint& pos) const;  // canvas -> image
+
+    // Points are image coordinates; the painter's transform maps them to its surface.
+    static void _draw_stroke(QPainter& painter, const Stroke& stroke);
+    static void _draw_stroke_path(QPainter& painter, int tool, const QColor& color, int width,
+                                  const QPainterPath& path);
+    void _draw_annotations(QPainter& painter) const;
+
     void _paint_placeholder(QPainter& p);
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
     void _paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty);
@@ -82,7 +84,19 @@ private:
     const QImage& _finished_layer(const Fit& fit);
     // Widget rectangle that the segment from image point a to b covers with its pen.
     QRect _segment_area(const QPoint& a, const QPoint& b, int pen_width) const;
+    // Widget area that the live stroke's newest move changed.
+    QRegion _newest_segment_area() const;
     int _live_pen_width() const;
+
+    std::optional<QPixmap> _snip_pixmap;
+    QVector<Stroke> _annotations;
+    std::optional<Stroke> _current_stroke;
+    int _current_tool = TOOL_NONE;
+    QColor _pen_color = PEN_COLOR;
+    int _pen_width = 3;
+    int _eraser_width = 20;
+    bool _drawing = false;
+    bool _cached_painting = true;
 
     // Cached painting: the canvas as a full frame leaves it before the stroke in
     // progress (fill, scaled snip, finished strokes), in device pixels. Kept until the

@@ -1,53 +1,39 @@
-// The main window's annotation controls: tool choice, pen colour, undo and clear.
+#include "annotation/annotation_controls.h"
+
 #include "annotation/annotation_canvas.h"
 #include "app/desktop.h"
-#include "app/main_window.h"
 #include "app/theme.h"
 #include "widgets/flat_controls.h"
 
-void MainWindow::_set_tool(int tool)
+void show_selected_tool(const ToolButtons& buttons, int tool)
 {
-    canvas->set_tool(tool);
-    btn_pen->selected = tool == AnnotationCanvas::TOOL_PEN;
-    btn_highlighter->selected = tool == AnnotationCanvas::TOOL_HIGHLIGHTER;
-    btn_eraser->selected = tool == AnnotationCanvas::TOOL_ERASER;
-    btn_pen->update();
-    btn_highlighter->update();
-    btn_eraser->update();
+    buttons.pen->selected = tool == AnnotationCanvas::TOOL_PEN;
+    buttons.highlighter->selected = tool == AnnotationCanvas::TOOL_HIGHLIGHTER;
+    buttons.eraser->selected = tool == AnnotationCanvas::TOOL_ERASER;
+    buttons.pen->update();
+    buttons.highlighter->update();
+    buttons.eraser->update();
 }
 
-void MainWindow::_pick_color()
+QString color_swatch_style(const QColor& pen_color)
 {
-    const QColor color = Desktop::current().pick_color(
-        _pen_color, this, QStringLiteral("Seleccionar color del lápiz"));
+    return QStringLiteral(
+               "QPushButton { background: %1; border: 1px solid %2; border-radius: 4px; }"
+               "QPushButton:hover { border: 1px solid %3; }")
+        .arg(pen_color.name(), FLAT_SEP, FLAT_ACCENT_BG);
+}
+
+std::optional<QColor> ask_pen_color(Desktop& desktop, const QColor& current, QWidget* parent)
+{
+    const QColor color =
+        desktop.pick_color(current, parent, QStringLiteral("Seleccionar color del lápiz"));
     if (!color.isValid())
-        return;
-    _pen_color = color;
-    canvas->set_pen_color(color);
-    _update_color_button();
+        return std::nullopt;
+    return color;
 }
 
-void MainWindow::_update_color_button()
+void enable_history_buttons(FlatToolIconButton* undo, FlatToolIconButton* clear, int strokes)
 {
-    btn_color->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 4px; }"
-                       "QPushButton:hover { border: 1px solid %3; }")
-            .arg(_pen_color.name(), FLAT_SEP, FLAT_ACCENT_BG));
-}
-
-void MainWindow::_undo()
-{
-    canvas->undo_last();
-}
-
-void MainWindow::_clear_annotations()
-{
-    canvas->clear_annotations();
-}
-
-void MainWindow::_on_annotation_changed()
-{
-    const bool any = !canvas->_annotations.isEmpty();
-    btn_undo->setEnabled(any);
-    btn_clear->setEnabled(any);
+    undo->setEnabled(strokes > 0);
+    clear->setEnabled(strokes > 0);
 }

@@ -1,20 +1,16 @@
 // Drawing strokes on screen and burning them into the flattened image.
 #include "annotation/annotation_canvas.h"
+#include "common/geometry.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-// Points are image coordinates; the caller's transform maps them to its surface.
-void AnnotationCanvas::_draw_stroke(QPainter& painter, int tool, const QColor& color, int width,
-                                    const QVector<QPoint>& points)
+void AnnotationCanvas::_draw_stroke(QPainter& painter, const Stroke& stroke)
 {
-    if (points.size() < 2)
+    if (stroke.points.size() < 2)
         return;
-    QPainterPath path;
-    path.moveTo(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
-    _draw_stroke_path(painter, tool, color, width, path);
+    _draw_stroke_path(painter, stroke.tool, stroke.color, stroke.width,
+                      polyline_path(stroke.points));
 }
 
 void AnnotationCanvas::_draw_stroke_path(QPainter& painter, int tool, const QColor& color,
@@ -28,7 +24,8 @@ void AnnotationCanvas::_draw_stroke_path(QPainter& painter, int tool, const QCol
         painter.drawPath(path);
         break;
     case TOOL_HIGHLIGHTER:
-        painter.setPen(QPen(color, width * 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(color, width * HIGHLIGHTER_WIDTH_FACTOR, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.drawPath(path);
         break;
@@ -46,7 +43,7 @@ void AnnotationCanvas::_draw_stroke_path(QPainter& painter, int tool, const QCol
 void AnnotationCanvas::_draw_annotations(QPainter& painter) const
 {
     for (const Stroke& stroke : _annotations)
-        _draw_stroke(painter, stroke.tool, stroke.color, stroke.width, stroke.points);
+        _draw_stroke(painter, stroke);
 }
 
 QPixmap AnnotationCanvas::get_annotated_image() const

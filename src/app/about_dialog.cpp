@@ -42,14 +42,8 @@ QLabel* link_label(const QString& url, const QString& style)
 // The drawn 92 x 92 logo used when logo.png is missing (logo pixels).
 QPixmap fallback_logo()
 {
-    QPixmap pixmap(92, 92);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw_monogram_disc(p, {QRect(5, 5, 82, 82), QPointF(46, 46), 46, QColor(OLIVE_BRIGHT),
-                           QColor(OLIVE_ACCENT), 25});
-    p.end();
-    return pixmap;
+    return monogram_pixmap(92, {QRect(5, 5, 82, 82), QPointF(46, 46), 46, QColor(OLIVE_BRIGHT),
+                                QColor(OLIVE_ACCENT), 25});
 }
 
 }  // namespace

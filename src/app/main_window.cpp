@@ -1,25 +1,35 @@
 #include "app/main_window.h"
 
 #include "annotation/annotation_canvas.h"
+#include "annotation/annotation_controls.h"
+#include "app/desktop.h"
+#include "app/identity.h"
 #include "app/theme.h"
+#include "capture/capture_workflow.h"
 #include "capture/snip_overlay.h"
+#include "common/geometry.h"
+#include "output/output_actions.h"
+#include "output/title_flash.h"
+#include "widgets/flat_controls.h"
 #include "widgets/title_bar.h"
+#include "widgets/toolbar_row.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 QPoint center_position(const QSize& available_size, const QSize& window_size)
 {
-    // Round down, not toward zero: a window wider than the area lands at a negative x.
-    auto floor_half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
-    return QPoint(floor_half(available_size.width() - window_size.width()),
-                  floor_half(available_size.height() - window_size.height()));
+    // Rounded down: a window wider than the area lands at a negative x.
+    return QPoint(floor_div(available_size.width() - window_size.width(), 2),
+                  floor_div(available_size.height() - window_size.height(), 2));
 }
 
 MainWindow::MainWindow()
@@ -31,13 +41,12 @@ MainWindow::MainWindow()
     resize(805, 78);
 
     _snip_mode = SnipOverlay::RECTANGULAR;
-    _current_snip.reset();
-    _overlay.reset();
-    _pen_color = QColor(13, 43, 82);
-    _canvas_visible = false;
-    _really_close = false;
+    _pen_color = PEN_COLOR;
+    _capture = std::make_unique<CaptureWorkflow>();
+    connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
 
     _init_ui();
+    _connect_toolbar();
     setMinimumSize(_minimum_width(), 78);
     _center_window();
     _setup_tray();
@@ -49,32 +58,54 @@ void MainWindow::_init_ui()
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    _stack = new QVBoxLayout(central);
+    _stack->setContentsMargins(0, 0, 0, 0);
+    _stack->setSpacing(0);
 
-    title_bar = new CustomTitleBar(this, QStringLiteral("Velquin v 1.0"));
-    layout->addWidget(title_bar);
+    title_bar = new CustomTitleBar(this, program_title());
+    _stack->addWidget(title_bar);
 
-    toolbar_row = _build_toolbar_row();
-    layout->addWidget(toolbar_row);
+    toolbar_row = new ToolbarRow();
+    _stack->addWidget(toolbar_row);
 
     sep_line = new QFrame();
     sep_line->setFrameShape(QFrame::HLine);
     sep_line->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(FLAT_SEP));
     sep_line->setFixedHeight(1);
     sep_line->hide();
-    layout->addWidget(sep_line);
+    _stack->addWidget(sep_line);
 
     canvas = new AnnotationCanvas();
-    connect(canvas, &AnnotationCanvas::annotation_changed, this,
-            &MainWindow::_on_annotation_changed);
     canvas->hide();
-    layout->addWidget(canvas, 1);
+    _stack->addWidget(canvas, 1);
+    // Until the canvas shows, a taller window (maximised) keeps the bars at the top
+    // and the empty space below them.
+    _stack->addStretch(1);
 
     setStyleSheet(QStringLiteral("QMainWindow { background: %1; border: 1px solid %2; "
                                  "border-radius: 8px; }")
                       .arg(FLAT_BG, OLIVE_BORDER));
+}
+
+void MainWindow::_connect_toolbar()
+{
+    connect(title_bar->btn_close, &QPushButton::clicked, this, &MainWindow::_real_close);
+    connect(title_bar->btn_minimize, &QPushButton::clicked, this, &MainWindow::_tray_minimize);
+    ToolbarRow* row = toolbar_row;
+    connect(row->btn_new, &QPushButton::clicked, this, &MainWindow::_start_capture);
+    connect(row->combo_mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MainWindow::_on_mode_changed);
+    connect(row, &ToolbarRow::tool_chosen, this, &MainWindow::_set_tool);
+    connect(row->btn_color, &QPushButton::clicked, this, &MainWindow::_pick_color);
+    connect(row->btn_undo, &QPushButton::clicked, this, &MainWindow::_undo);
+    connect(row->btn_clear, &QPushButton::clicked, this, &MainWindow::_clear_annotations);
+    connect(row->btn_copy, &QPushButton::clicked, this, &MainWindow::_copy_to_clipboard);
+    connect(row->btn_save, &QPushButton::clicked, this, &MainWindow::_save_snip);
+    connect(row->btn_email, &QPushButton::clicked, this, &MainWindow::_email_snip);
+    connect(row->btn_print, &QPushButton::clicked, this, &MainWindow::_print_snip);
+    connect(canvas, &AnnotationCanvas::annotation_changed, this,
+            &MainWindow::_on_annotation_changed);
+    _update_color_button();
 }
 
 int MainWindow::_minimum_width() const
@@ -124,4 +155,149 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         _set_tool(AnnotationCanvas::TOOL_NONE);
     else
         QMainWindow::keyPressEvent(event);
+}
+
+// ---- capture ----------------------------------------------------------------
+
+void MainWindow::_on_mode_changed(int index)
+{
+    _snip_mode = snip_mode_for_index(index);
+    if (_snip_mode == SnipOverlay::FULLSCREEN)
+        _start_capture();
+}
+
+void MainWindow::_start_capture()
+{
+    const int delay = toolbar_row->combo_delay->currentIndex();
+    showMinimized();
+    QTimer::singleShot(capture_delay_ms(delay), this, &MainWindow::_do_capture);
+}
+
+void MainWindow::_do_capture()
+{
+    if (_snip_mode != SnipOverlay::FULLSCREEN) {
+        _capture->open_overlay(_snip_mode);
+        return;
+    }
+    if (const auto snip = take_full_screen(Desktop::current()))
+        _accept_snip(*snip);
+    showNormal();
+    activateWindow();
+}
+
+void MainWindow::_accept_snip(const QPixmap& pixmap)
+{
+    _current_snip = pixmap;
+    canvas->set_snip(pixmap);
+    _set_tool(AnnotationCanvas::TOOL_NONE);
+    _enable_action_buttons(true);
+    _show_canvas();
+}
+
+void MainWindow::_on_snip_taken(const QPixmap& pixmap)
+{
+    _accept_snip(pixmap);
+    showNormal();
+    activateWindow();
+    raise();
+}
+
+void MainWindow::_show_canvas()
+{
+    if (_canvas_visible)
+        return;
+    _canvas_visible = true;
+    sep_line->show();
+    canvas->show();
+    // From now on the canvas takes all the room.
+    _stack->itemAt(_stack->count() - 1)->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum,
+                                                                  QSizePolicy::Fixed);
+    _stack->invalidate();
+    setMinimumSize(_minimum_width(), 368);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (_current_snip && screen)
+        resize(first_snip_window_size(screen->availableGeometry().size(), _current_snip->size()));
+    else
+        resize(805, 575);
+}
+
+void MainWindow::_enable_action_buttons(bool enabled)
+{
+    toolbar_row->set_outputs_enabled(enabled);
+}
+
+// ---- annotation controls ----------------------------------------------------
+
+void MainWindow::_set_tool(int tool)
+{
+    canvas->set_tool(tool);
+    show_selected_tool({toolbar_row->btn_pen, toolbar_row->btn_highlighter, toolbar_row->btn_eraser},
+                       tool);
+}
+
+void MainWindow::_pick_color()
+{
+    const auto color = ask_pen_color(Desktop::current(), _pen_color, this);
+    if (!color)
+        return;
+    _pen_color = *color;
+    canvas->set_pen_color(*color);
+    _update_color_button();
+}
+
+void MainWindow::_update_color_button()
+{
+    toolbar_row->btn_color->setStyleSheet(color_swatch_style(_pen_color));
+}
+
+void MainWindow::_undo()
+{
+    canvas->undo_last();
+}
+
+void MainWindow::_clear_annotations()
+{
+    canvas->clear_annotations();
+}
+
+void MainWindow::_on_annotation_changed()
+{
+    enable_history_buttons(toolbar_row->btn_undo, toolbar_row->btn_clear, canvas->stroke_count());
+}
+
+// ---- output -----------------------------------------------------------------
+
+void MainWindow::_copy_to_clipboard()
+{
+    if (_current_snip)
+        _flash(copy_image(canvas->get_annotated_image()));
+}
+
+void MainWindow::_save_snip()
+{
+    if (_current_snip)
+        _flash(save_image(canvas->get_annotated_image(), Desktop::current(), this));
+}
+
+void MainWindow::_email_snip()
+{
+    if (_current_snip)
+        _flash(email_image(canvas->get_annotated_image(), Desktop::current(), this));
+}
+
+void MainWindow::_print_snip()
+{
+    if (_current_snip)
+        _flash(print_image(canvas->get_annotated_image(), Desktop::current(), this));
+}
+
+void MainWindow::_flash_title(const QString& message)
+{
+    flash_title(title_bar->title_label, message);
+}
+
+void MainWindow::_flash(const std::optional<QString>& message)
+{
+    if (message)
+        _flash_title(*message);
 }

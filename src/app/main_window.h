@@ -8,55 +8,26 @@
 #include <optional>
 
 class AnnotationCanvas;
+class CaptureWorkflow;
 class CustomTitleBar;
-class FlatDropdown;
-class FlatIconButton;
-class FlatToolIconButton;
 class QFrame;
 class QMenu;
-class QPushButton;
-class SnipOverlay;
+class QVBoxLayout;
+class ToolbarRow;
 
 // Top-left corner that centres a window of window_size on an available area of
 // available_size; desktop pixels, the area's own origin deliberately not added.
 QPoint center_position(const QSize& available_size, const QSize& window_size);
 
 // The program's one frameless window: title bar, toolbar row, separator, canvas.
-// Its operations live beside the subsystems they belong to (capture, annotation,
-// output, tray), each in its own .cpp file.
+// It holds the state the subsystems share (the snip, the mode, the pen colour) and
+// wires their parts together; each slot hands its work to the subsystem it
+// belongs to (capture, annotation, output), whose code does not know this class.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow();
     ~MainWindow() override;
-
-    // Application state shared by several subsystems.
-    int _snip_mode;
-    std::optional<QPixmap> _current_snip;
-    std::unique_ptr<SnipOverlay> _overlay;
-    QColor _pen_color;
-    bool _canvas_visible;
-    bool _really_close;
-
-    CustomTitleBar* title_bar = nullptr;
-    FlatIconButton* btn_new = nullptr;
-    FlatDropdown* combo_mode = nullptr;
-    FlatDropdown* combo_delay = nullptr;
-    FlatToolIconButton* btn_pen = nullptr;
-    FlatToolIconButton* btn_highlighter = nullptr;
-    FlatToolIconButton* btn_eraser = nullptr;
-    QPushButton* btn_color = nullptr;
-    FlatToolIconButton* btn_undo = nullptr;
-    FlatToolIconButton* btn_clear = nullptr;
-    FlatIconButton* btn_copy = nullptr;
-    FlatIconButton* btn_save = nullptr;
-    FlatIconButton* btn_email = nullptr;
-    FlatIconButton* btn_print = nullptr;
-    QWidget* toolbar_row = nullptr;
-    QFrame* sep_line = nullptr;
-    AnnotationCanvas* canvas = nullptr;
-    QSystemTrayIcon* _tray = nullptr;
-    std::unique_ptr<QMenu> _tray_menu;
 
 public slots:
     // Capture workflow
@@ -97,11 +68,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend struct MainWindowTestAccess;
+
     void _init_ui();
+    void _connect_toolbar();
     void _accept_snip(const QPixmap& pixmap);
-    std::optional<QString> _write_temporary(const QString& prefix, const QString& box_title);
-    QWidget* _build_toolbar_row();
+    void _flash(const std::optional<QString>& message);
     void _center_window();
     int _minimum_width() const;
     void _setup_tray();
+
+    int _snip_mode;
+    std::optional<QPixmap> _current_snip;
+    std::unique_ptr<CaptureWorkflow> _capture;
+    QColor _pen_color;
+    bool _canvas_visible = false;
+    bool _really_close = false;
+
+    CustomTitleBar* title_bar = nullptr;
+    ToolbarRow* toolbar_row = nullptr;
+    QFrame* sep_line = nullptr;
+    AnnotationCanvas* canvas = nullptr;
+    QVBoxLayout* _stack = nullptr;  // title bar, toolbar, separator, canvas, filler
+    QSystemTrayIcon* _tray = nullptr;
+    std::unique_ptr<QMenu> _tray_menu;
 };

@@ -18,3 +18,14 @@ void draw_monogram_disc(QPainter& p, const MonogramDisc& m)
     p.setFont(font);
     p.drawText(m.disc, Qt::AlignCenter, QStringLiteral("Vq"));
 }
+
+QPixmap monogram_pixmap(int side, const MonogramDisc& m)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw_monogram_disc(p, m);
+    p.end();
+    return pixmap;
+}

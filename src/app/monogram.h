@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPixmap>
 #include <QPointF>
 #include <QRect>
 
@@ -16,3 +17,6 @@ struct MonogramDisc {
 };
 
 void draw_monogram_disc(QPainter& painter, const MonogramDisc& m);
+
+// A transparent side x side pixmap with the disc drawn on it (pixmap pixels).
+QPixmap monogram_pixmap(int side, const MonogramDisc& m);

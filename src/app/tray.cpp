@@ -1,6 +1,7 @@
 // Tray residency: the icon, its menu, hiding to the tray and the real close.
 #include "app/main_window.h"
 
+#include "app/identity.h"
 #include "app/monogram.h"
 #include "app/theme.h"
 #include "capture/x11_grab.h"
@@ -8,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -16,14 +16,8 @@ namespace {
 // The tray's 37 x 37 disc with the monogram, in icon pixels.
 QIcon draw_tray_icon()
 {
-    QPixmap pixmap(37, 37);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw_monogram_disc(p, {QRect(2, 2, 33, 33), QPointF(18, 18), 18, QColor(OLIVE_BRIGHT),
-                           QColor(OLIVE_SADDLE), 14});
-    p.end();
-    return QIcon(pixmap);
+    return QIcon(monogram_pixmap(37, {QRect(2, 2, 33, 33), QPointF(18, 18), 18,
+                                      QColor(OLIVE_BRIGHT), QColor(OLIVE_SADDLE), 14}));
 }
 
 }  // namespace
@@ -49,7 +43,7 @@ void MainWindow::_setup_tray()
 
     _tray->setContextMenu(_tray_menu.get());
     connect(_tray, &QSystemTrayIcon::activated, this, &MainWindow::_tray_activated);
-    _tray->setToolTip(QStringLiteral("Velquin v 1.0\nClic para mostrar"));
+    _tray->setToolTip(program_title() + QStringLiteral("\nClic para mostrar"));
     _tray->show();
 }
 

@@ -1,5 +1,12 @@
 #pragma once
+#include <QObject>
+#include <QPixmap>
 #include <QSize>
+#include <memory>
+#include <optional>
+
+class Desktop;
+class SnipOverlay;
 
 // Window size after the first snip: the snip at most 70 % of the available area
 // (desktop pixels), never enlarged, plus the window's chrome; at least 552 x 230.
@@ -7,3 +14,29 @@ QSize first_snip_window_size(const QSize& available, const QSize& snip);
 
 // Milliseconds to wait before a capture for the delay drop-down's index.
 int capture_delay_ms(int delay_index);
+
+// The snip mode for the mode drop-down's index (rectangle for anything unknown).
+int snip_mode_for_index(int index);
+
+// The whole primary screen as a snip, taken at once; nothing without a screen.
+std::optional<QPixmap> take_full_screen(Desktop& desktop);
+
+// Runs the selecting modes: a new overlay for each capture, in place of the last,
+// whose snip is handed on through snip_taken. Owns the latest overlay, which stays
+// (closed) until the next capture replaces it.
+class CaptureWorkflow : public QObject {
+    Q_OBJECT
+public:
+    explicit CaptureWorkflow(QObject* parent = nullptr);
+    ~CaptureWorkflow() override;
+
+    // Freezes the screen and shows a new overlay for mode.
+    void open_overlay(int mode);
+    SnipOverlay* overlay() const;
+
+signals:
+    void snip_taken(const QPixmap& snip);
+
+private:
+    std::unique_ptr<SnipOverlay> _overlay;
+};

@@ -1,19 +1,56 @@
-// Free-form snips: the outline preview and the masked hand-off.
+// Free-form snips: the outline as it is drawn, and the masked hand-off.
 #include "app/theme.h"
 #include "capture/overlay_geometry.h"
+#include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
+#include "common/geometry.h"
 
-#include <QBitmap>
 #include <QPainter>
-#include <QPainterPath>
+
+void SnipOverlay::_freeform_press(const QPoint& pos)
+{
+    _freeform_path = {pos};
+    _drawing = true;
+    update();
+}
+
+void SnipOverlay::_freeform_move(const QPoint& pos)
+{
+    if (!_drawing)
+        return;
+    _freeform_path.append(pos);
+    // The picture turns dim with the second point; and Qt draws a one-segment
+    // path with its own line rasterizer, so the third point redraws the first
+    // segment slightly differently.
+    if (!_cached_painting || _freeform_path.size() <= 3) {
+        update();
+        return;
+    }
+    // Only the newest segment changes what is drawn, with its 3-px band.
+    const QPoint a = _freeform_path[_freeform_path.size() - 2];
+    update(QRect(a, pos).normalized().adjusted(-4, -4, 4, 4));
+}
+
+void SnipOverlay::_freeform_release()
+{
+    if (_freeform_path.size() > 5)
+        _take_snip_freeform();
+    else
+        close();
+}
+
+// Just after the press that starts an outline the picture still shows undimmed.
+bool SnipOverlay::_freeform_first_point() const
+{
+    return _drawing && _freeform_path.size() == 1;
+}
 
 // Outline in overlay coordinates, left open.
 void SnipOverlay::_draw_outline_preview(QPainter& p)
 {
-    QPainterPath path;
-    path.moveTo(_freeform_path.first());
-    for (int i = 1; i < _freeform_path.size(); ++i)
-        path.lineTo(_freeform_path[i]);
+    if (!_drawing || _freeform_path.size() <= 1)
+        return;
+    const QPainterPath path = polyline_path(_freeform_path);
     p.setBrush(Qt::NoBrush);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setPen(QPen(QColor(Qt::transparent), 3));
@@ -25,47 +62,14 @@ void SnipOverlay::_draw_outline_preview(QPainter& p)
 
 void SnipOverlay::_take_snip_freeform()
 {
-    if (_freeform_path.size() < 3) {
-        close();
-        return;
-    }
     const QRect bounds = outline_bounds(_freeform_path);  // overlay coordinates
-    if (bounds.width() < 3 || bounds.height() < 3 || !_screen_pixmap) {
+    const QRect cut = _screen_pixmap ? _device_cut(bounds) : QRect();
+    if (_freeform_path.size() < 3 || bounds.width() < 3 || bounds.height() < 3 || cut.isEmpty()) {
         close();
         return;
     }
-
-    // The mask is drawn in the picture's device pixels over the whole bounding box,
-    // then cut exactly as the copy is, so it always matches the snip's size.
-    const qreal dpr = _screen_pixmap->devicePixelRatio();
-    const QRect device_box = to_device_rect(bounds, dpr);
-    const QRect cut = _device_cut(bounds);
-    if (cut.isEmpty()) {
-        close();
-        return;
-    }
-    QPixmap mask_source(device_box.size());
-    mask_source.fill(Qt::transparent);
-    QPainter painter(&mask_source);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (dpr != 1.0) {
-        painter.translate(bounds.x() * dpr - device_box.x(), bounds.y() * dpr - device_box.y());
-        painter.scale(dpr, dpr);
-    }
-    QPainterPath path;
-    path.moveTo(_freeform_path.first() - bounds.topLeft());
-    for (int i = 1; i < _freeform_path.size(); ++i)
-        path.lineTo(_freeform_path[i] - bounds.topLeft());
-    path.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawPath(path);
-    painter.end();
-
-    QPixmap snip = _screen_pixmap->copy(cut);
-    snip.setDevicePixelRatio(1.0);
-    const QPixmap cut_mask = mask_source.copy(cut.translated(-device_box.topLeft()));
-    snip.setMask(cut_mask.mask());
+    QPixmap snip = as_snip(_screen_pixmap->copy(cut));
+    snip.setMask(outline_mask(_freeform_path, _screen_pixmap->devicePixelRatio(), cut));
     emit snip_taken(snip);
     close();
 }

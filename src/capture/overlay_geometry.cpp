@@ -1,5 +1,10 @@
 #include "capture/overlay_geometry.h"
 
+#include "common/geometry.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
@@ -20,15 +25,29 @@ QPoint dimension_label_origin(const QRect& r, const QSize& text_size)
     return QPoint(x, y);
 }
 
+QFont dimension_label_font()
+{
+    return QFont(QStringLiteral("Segoe UI"), 12);
+}
+
+DimensionLabel dimension_label(const QRect& r, const QFontMetrics& metrics)
+{
+    const QString text = QStringLiteral("%1 x %2").arg(r.width()).arg(r.height());
+    const QRect bounds = metrics.boundingRect(text);
+    const int tw = bounds.width(), th = bounds.height();
+    const QPoint origin = dimension_label_origin(r, QSize(tw, th));
+    return {text, QRect(origin.x() - 5, origin.y() - 2, tw + 9, th + 5),
+            QPoint(origin.x(), origin.y() + th - 2)};
+}
+
 QRect grid_cell(const QPoint& pos, const QSize& screen_size)
 {
     const int cw = screen_size.width() / 3;
     const int ch = screen_size.height() / 3;
     if (cw <= 0 || ch <= 0)
         return QRect();
-    // Floor division; a pointer left of or above the screen cannot occur on the overlay.
-    const int column = std::min(int(std::floor(double(pos.x()) / cw)), 2);
-    const int row = std::min(int(std::floor(double(pos.y()) / ch)), 2);
+    const int column = std::min(floor_div(pos.x(), cw), 2);
+    const int row = std::min(floor_div(pos.y(), ch), 2);
     return QRect(column * cw, row * ch, cw, ch);
 }
 
@@ -55,7 +74,28 @@ QRect to_device_rect(const QRect& logical, qreal dpr)
 {
     if (dpr == 1.0)
         return logical;
-    const QRectF scaled(logical.x() * dpr, logical.y() * dpr, logical.width() * dpr,
-                        logical.height() * dpr);
-    return scaled.toAlignedRect();
+    return scaled_rect(logical, dpr).toAlignedRect();
+}
+
+QBitmap outline_mask(const QVector<QPoint>& outline, qreal dpr, const QRect& cut)
+{
+    // Drawn in device pixels over the outline's whole bounding box, then cut exactly
+    // as the snip is, so it always matches the snip's size.
+    const QRect bounds = outline_bounds(outline);  // overlay coordinates
+    const QRect device_box = to_device_rect(bounds, dpr);
+    QPixmap source(device_box.size());
+    source.fill(Qt::transparent);
+    QPainter painter(&source);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (dpr != 1.0) {
+        painter.translate(bounds.x() * dpr - device_box.x(), bounds.y() * dpr - device_box.y());
+        painter.scale(dpr, dpr);
+    }
+    QPainterPath path = polyline_path(outline, bounds.topLeft());
+    path.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPath(path);
+    painter.end();
+    return source.copy(cut.translated(-device_box.topLeft())).mask();
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Pure geometry of the snip overlay. Unless a name says "device", positions and
 // rectangles are overlay widget coordinates (logical pixels).
+#include <QBitmap>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QVector>
 #include <optional>
+
+class QFontMetrics;
 
 // Rectangle spanned by the press and the latest pointer position; plain differences,
 // so the far corner's column and row lie just outside. Empty while either is unset.
@@ -14,6 +18,16 @@ QRect selection_rect(const std::optional<QPoint>& start, const std::optional<QPo
 // Top-left of the size label's text (x) and its baseline box top (y) for a selection r
 // whose label text measures text_size: above the selection, or below when r.top <= 35.
 QPoint dimension_label_origin(const QRect& r, const QSize& text_size);
+
+// The size label of a selection r: its text, the rounded box behind it and the
+// origin of the text's baseline, for text measured with metrics.
+struct DimensionLabel {
+    QString text;
+    QRect box;
+    QPoint baseline;
+};
+QFont dimension_label_font();
+DimensionLabel dimension_label(const QRect& r, const QFontMetrics& metrics);
 
 // The 3 x 3 window-grid cell under pos on a screen of screen_size.
 QRect grid_cell(const QPoint& pos, const QSize& screen_size);
@@ -27,3 +41,8 @@ QRect outline_bounds(const QVector<QPoint>& points);
 // Logical rectangle to the device pixels of a picture with ratio dpr: every
 // physical pixel touched by the logical rectangle is included.
 QRect to_device_rect(const QRect& logical, qreal dpr);
+
+// The mask that leaves a closed outline's inside opaque and its outside transparent,
+// over cut: the device pixels (ratio dpr) of the picture the outline's snip is cut
+// from. The outline is closed from its last point to its first, filled odd-even.
+QBitmap outline_mask(const QVector<QPoint>& outline, qreal dpr, const QRect& cut);

@@ -1,7 +1,9 @@
 #pragma once
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 #include <QWidget>
 #include <optional>
@@ -21,22 +23,15 @@ public:
 
     explicit SnipOverlay(int mode = RECTANGULAR, QWidget* parent = nullptr);
 
-    // Paint from a dimmed copy of the picture made once, and repaint only what a
-    // pointer move changes. Off, every frame is composed from scratch: the reference
-    // that tests and benchmarks compare against.
-    static inline bool cached_painting = true;
-
+    // Freezes the primary screen and shows the overlay over all of it.
     void start();
 
-    const int mode;
-    std::optional<QPixmap> _screen_pixmap;
-    std::optional<QPoint> _start_point;
-    std::optional<QPoint> _end_point;
-    bool _drawing = false;
-    QVector<QPoint> _freeform_path;
-    std::optional<QRect> _highlighted_window_rect;
+    int snip_mode() const { return mode; }
 
-    QRect _get_selection_rect() const;
+    // On (the default): paint from a dimmed copy of the picture made once, and
+    // repaint only what a pointer move changes. Off: every frame is composed from
+    // scratch, the reference that tests and benchmarks compare against.
+    void set_cached_painting(bool on);
 
 signals:
     void snip_taken(const QPixmap& snip);
@@ -47,37 +42,80 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    friend struct SnipOverlayTestAccess;
+
+    // Everything one mode does differently, in one row of a table: what a left
+    // press, a move and the left release do, and what it draws over the picture.
+    // An empty entry does nothing (or, for the areas, gives nothing).
+    struct Mode {
+        void (SnipOverlay::*press)(const QPoint& pos);
+        void (SnipOverlay::*move)(const QPoint& pos);
+        void (SnipOverlay::*release)();
+        bool (SnipOverlay::*picture_undimmed)() const;
+        void (SnipOverlay::*draw_marks)(QPainter& p);
+        QRect (SnipOverlay::*undimmed_area)() const;
+        QRegion (SnipOverlay::*marks_area)() const;
+    };
+    const Mode& _mode() const;
+
+    // Rectangle mode (overlay coordinates).
+    void _rect_press(const QPoint& pos);
+    void _rect_move(const QPoint& pos);
+    void _rect_release();
+    void _draw_rect_marks(QPainter& p);
+    QRect _rect_undimmed_area() const;
+    QRegion _rect_marks_area() const;
+    QRect _get_selection_rect() const;
+
+    // Window-grid mode.
+    void _highlight_window_at(const QPoint& pos);
+    void _capture_window_at(const QPoint& pos);
+    void _draw_cell_marks(QPainter& p);
+    QRect _cell_undimmed_area() const;
+    QRegion _cell_marks_area() const;
+
+    // Free-form mode.
+    void _freeform_press(const QPoint& pos);
+    void _freeform_move(const QPoint& pos);
+    void _freeform_release();
+    bool _freeform_first_point() const;
+    void _draw_outline_preview(QPainter& p);
+    void _take_snip_freeform();
+
+    // Hand-off: the cut of the frozen picture, emitted as a snip.
+    void _take_snip_rect(const QRect& r);
+    // Picture rectangle in device pixels for a logical region, cut at the picture's edges.
+    QRect _device_cut(const QRect& logical) const;
+
+    // Painting.
     // The frozen picture under the dim layer, over the repainted region.
     void _draw_dimmed_picture(QPainter& p, const QRegion& region);
     void _draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border);
     void _draw_dimensions(QPainter& p, const QRect& r);
-    void _draw_outline_preview(QPainter& p);
-    void _highlight_window_at(const QPoint& pos);
-    void _capture_window_at(const QPoint& pos);
-    void _take_snip_rect(const QRect& r);
-    void _take_snip_freeform();
-
-    // Picture rectangle in device pixels for a logical region, cut at the picture's edges.
-    QRect _device_cut(const QRect& logical) const;
-
     // Cached painting: the frozen picture with the dim layer over it, composed once
     // exactly as a full frame would compose it (device pixels of the overlay).
     const QImage& _dimmed_picture();
     // Overlay coordinates of the marks drawn over the dimmed picture in the current
-    // state (the selection's border and label, the highlighted cell's border), and
-    // of the area shown undimmed.
+    // state, and of the area shown undimmed.
     QRegion _marks_area() const;
     QRect _undimmed_area() const;
     // Repaints what changed since the last paint: old and new marks, and the
     // strips where the undimmed area grew or shrank.
     void _update_marks();
 
+    const int mode;
+    bool _cached_painting = true;
+    std::optional<QPixmap> _screen_pixmap;
+    std::optional<QPoint> _start_point;
+    std::optional<QPoint> _end_point;
+    bool _drawing = false;
+    QVector<QPoint> _freeform_path;
+    std::optional<QRect> _highlighted_window_rect;
+
     QImage _dimmed;
     QRegion _painted_marks;
     QRect _painted_undimmed;
-
-protected:
-    void hideEvent(QHideEvent* event) override;
 };

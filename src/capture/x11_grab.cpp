@@ -119,6 +119,62 @@ Segment*& kept_picture_segment()
     return segment;
 }
 
+// The kept picture wrapping the kept segment, ready for the server to write a
+// screen of device_size into. If anything still holds the picture, the server must
+// not write there: a new segment takes its place, and the old one is released with
+// the last picture that uses it. False when no segment can be had.
+bool prepare_kept_picture(xcb_connection_t* c, const QSize& device_size, qreal dpr)
+{
+    const size_t bytes = size_t(device_size.width()) * size_t(device_size.height()) * 4;
+    QImage& kept = kept_picture();
+    Segment*& kept_segment = kept_picture_segment();
+    if (!kept.isNull() && kept.isDetached() && kept.size() == device_size &&
+        kept_segment->bytes == bytes)
+        return true;
+    kept = QImage();
+    kept_segment = new_segment(c, bytes);
+    if (!kept_segment)
+        return false;
+    kept = QImage(static_cast<uchar*>(kept_segment->memory), device_size.width(),
+                  device_size.height(), device_size.width() * 4, QImage::Format_RGB32,
+                  release_segment, kept_segment);
+    kept.setDevicePixelRatio(dpr);  // now, while nothing shares it: later it would copy
+    return true;
+}
+
+// Has the server write the root window's device rectangle into the segment.
+bool get_root_image(xcb_connection_t* c, xcb_screen_t* s, const QRect& device,
+                    const Segment& segment)
+{
+    xcb_generic_error_t* error = nullptr;
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+        c,
+        xcb_shm_get_image(c, s->root, int16_t(device.x()), int16_t(device.y()),
+                          uint16_t(device.width()), uint16_t(device.height()), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id, 0),
+        &error);
+    const bool ok = reply && !error && reply->depth == 24 && reply->size == segment.bytes;
+    std::free(reply);
+    std::free(error);
+    return ok;
+}
+
+// RGB32 keeps its unused byte at 0xff; the server leaves it at 0.
+void make_opaque(quint32* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] |= 0xff000000u;
+}
+
+// The screen's rectangle in device pixels, as Qt's own grab takes it.
+QRect device_geometry(QScreen* screen)
+{
+    const qreal dpr = screen->devicePixelRatio();
+    const QRect logical = screen->geometry();
+    return QRect(qRound(logical.x() * dpr), qRound(logical.y() * dpr),
+                 qRound(logical.width() * dpr), qRound(logical.height() * dpr));
+}
+
 }  // namespace
 
 void release_grab_buffer()
@@ -139,53 +195,18 @@ QPixmap grab_screen_shm(QScreen* screen)
     xcb_screen_t* s = x_screen(c, number);
     if (!shm || !shm->present || !s || !plain_rgb32(c, s))
         return QPixmap();
-
-    // The screen's rectangle in device pixels, as Qt's own grab takes it.
-    const qreal dpr = screen->devicePixelRatio();
-    const QRect logical = screen->geometry();
-    const QRect device(qRound(logical.x() * dpr), qRound(logical.y() * dpr),
-                       qRound(logical.width() * dpr), qRound(logical.height() * dpr));
-    if (device.isEmpty())
+    const QRect device = device_geometry(screen);
+    if (device.isEmpty() || !prepare_kept_picture(c, device.size(), screen->devicePixelRatio()))
         return QPixmap();
-    const size_t bytes = size_t(device.width()) * size_t(device.height()) * 4;
-
-    // The kept picture, wrapping the kept segment. If anything still holds it, the
-    // server must not write there: a new segment takes its place, and the old one is
-    // released with the last picture that uses it.
-    QImage& kept = kept_picture();
-    Segment*& kept_segment = kept_picture_segment();
-    if (kept.isNull() || !kept.isDetached() || kept.size() != device.size() ||
-        kept_segment->bytes != bytes) {
-        kept = QImage();
-        kept_segment = new_segment(c, bytes);
-        if (!kept_segment)
-            return QPixmap();
-        kept = QImage(static_cast<uchar*>(kept_segment->memory), device.width(), device.height(),
-                      device.width() * 4, QImage::Format_RGB32, release_segment, kept_segment);
-        kept.setDevicePixelRatio(dpr);  // now, while nothing shares it: later it would copy
-    }
-
-    xcb_generic_error_t* error = nullptr;
-    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
-        c,
-        xcb_shm_get_image(c, s->root, int16_t(device.x()), int16_t(device.y()),
-                          uint16_t(device.width()), uint16_t(device.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, kept_segment->id, 0),
-        &error);
-    const bool ok = reply && !error && reply->depth == 24 && reply->size == bytes;
-    std::free(reply);
-    std::free(error);
-    if (!ok) {
-        kept = QImage();
+    Segment* segment = kept_picture_segment();
+    if (!get_root_image(c, s, device, *segment)) {
+        kept_picture() = QImage();
         return QPixmap();
     }
-    // RGB32 keeps its unused byte at 0xff; the server leaves it at 0. Written through
-    // the raw memory: kept is not shared here, and bits() would not copy either.
-    auto* pixels = static_cast<quint32*>(kept_segment->memory);
-    const size_t count = bytes / 4;
-    for (size_t i = 0; i < count; ++i)
-        pixels[i] |= 0xff000000u;
-    return QPixmap::fromImage(kept);  // shares the segment, no copy
+    // Written through the raw memory: the kept picture is not shared here, and
+    // bits() would not copy either.
+    make_opaque(static_cast<quint32*>(segment->memory), segment->bytes / 4);
+    return QPixmap::fromImage(kept_picture());  // shares the segment, no copy
 }
 
 #else

@@ -1,7 +1,6 @@
 #include "widgets/title_bar.h"
 
 #include "app/about_dialog.h"
-#include "app/main_window.h"
 #include "app/theme.h"
 
 #include <QHBoxLayout>
@@ -95,8 +94,8 @@ void AboutButton::paintEvent(QPaintEvent*)
     p.end();
 }
 
-CustomTitleBar::CustomTitleBar(MainWindow* parent, const QString& title)
-    : QWidget(parent), main_window(parent)
+CustomTitleBar::CustomTitleBar(QWidget* window, const QString& title)
+    : QWidget(window), main_window(window)
 {
     setFixedHeight(37);
     setAutoFillBackground(true);
@@ -108,8 +107,6 @@ CustomTitleBar::CustomTitleBar(MainWindow* parent, const QString& title)
     btn_maximize = new MacTitleButton(QStringLiteral("#28C840"), QStringLiteral("#00CC44"),
                                       QStringLiteral("+"), this);
     btn_about = new AboutButton(this);
-    connect(btn_close, &QPushButton::clicked, main_window, &MainWindow::_real_close);
-    connect(btn_minimize, &QPushButton::clicked, main_window, &MainWindow::_tray_minimize);
     connect(btn_maximize, &QPushButton::clicked, this, &CustomTitleBar::_toggle_maximize);
     connect(btn_about, &QPushButton::clicked, this, &CustomTitleBar::_show_about);
 

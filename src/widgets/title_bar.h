@@ -1,9 +1,10 @@
 #pragma once
+#include "app/identity.h"
+
 #include <QPushButton>
 #include <QWidget>
 #include <optional>
 
-class MainWindow;
 class QLabel;
 
 // A 16 x 16 coloured disc; its symbol shows only under the pointer.
@@ -38,13 +39,14 @@ protected:
 };
 
 // The 37-pixel band that replaces the system frame: it moves, maximises and
-// restores the main window, and its label carries the title flash.
+// restores the window it heads, and its label carries the title flash. What the
+// close and minimise buttons do is the window's to connect.
 class CustomTitleBar : public QWidget {
     Q_OBJECT
 public:
-    CustomTitleBar(MainWindow* parent, const QString& title = QStringLiteral("Velquin v 1.0"));
+    CustomTitleBar(QWidget* window, const QString& title = program_title());
 
-    MainWindow* main_window;
+    QWidget* main_window;
     std::optional<QPoint> _drag_pos;  // pointer minus the window frame's top-left, global pixels
     MacTitleButton* btn_close;
     MacTitleButton* btn_minimize;

@@ -1,6 +1,6 @@
-// The main window's toolbar row, built in one pass from left to right.
+#include "widgets/toolbar_row.h"
+
 #include "annotation/annotation_canvas.h"
-#include "app/main_window.h"
 #include "app/theme.h"
 #include "widgets/flat_controls.h"
 
@@ -20,40 +20,46 @@ QFrame* vertical_separator()
 
 }  // namespace
 
-QWidget* MainWindow::_build_toolbar_row()
+ToolbarRow::ToolbarRow(QWidget* parent)
+    : QWidget(parent)
 {
-    auto* row = new QWidget();
-    row->setFixedHeight(39);
-    row->setStyleSheet(QStringLiteral("background: %1;").arg(FLAT_TOOLBAR));
-    auto* layout = new QHBoxLayout(row);
+    setFixedHeight(39);
+    setStyleSheet(QStringLiteral("background: %1;").arg(FLAT_TOOLBAR));
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(7, 2, 7, 2);
     layout->setSpacing(2);
+    _add_capture_controls();
+    layout->addWidget(vertical_separator());
+    _add_tool_controls();
+    layout->addStretch();
+    _add_output_buttons();
+}
 
+void ToolbarRow::_add_capture_controls()
+{
     btn_new = new FlatIconButton(QStringLiteral("🔍"), QString(),
                                  QStringLiteral("Nueva captura (Ctrl+N)"), nullptr, true, true);
-    connect(btn_new, &QPushButton::clicked, this, &MainWindow::_start_capture);
     btn_new->setFixedSize(41, 32);
-    layout->addWidget(btn_new);
+    layout()->addWidget(btn_new);
 
-    layout->addWidget(vertical_separator());
+    layout()->addWidget(vertical_separator());
 
     combo_mode = new FlatDropdown();
     combo_mode->addItems({QStringLiteral("▭  Rectangular"), QStringLiteral("✎  Forma libre"),
                           QStringLiteral("◫  Ventana"), QStringLiteral("⬜  Pantalla completa")});
     combo_mode->setFixedWidth(161);
-    connect(combo_mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MainWindow::_on_mode_changed);
-    layout->addWidget(combo_mode);
+    layout()->addWidget(combo_mode);
 
     combo_delay = new FlatDropdown();
     combo_delay->addItem(QStringLiteral("Sin retardo"));
     for (int n = 1; n <= 10; ++n)
         combo_delay->addItem(QStringLiteral("%1 seg").arg(n));
     combo_delay->setFixedWidth(115);
-    layout->addWidget(combo_delay);
+    layout()->addWidget(combo_delay);
+}
 
-    layout->addWidget(vertical_separator());
-
+void ToolbarRow::_add_tool_controls()
+{
     const struct {
         FlatToolIconButton** member;
         const char* type;
@@ -68,8 +74,8 @@ QWidget* MainWindow::_build_toolbar_row()
     for (const auto& t : tools) {
         auto* button = new FlatToolIconButton(QLatin1String(t.type), t.tip);
         const int tool = t.tool;
-        connect(button, &QPushButton::clicked, this, [this, tool]() { _set_tool(tool); });
-        layout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, tool]() { emit tool_chosen(tool); });
+        layout()->addWidget(button);
         *t.member = button;
     }
 
@@ -77,43 +83,40 @@ QWidget* MainWindow::_build_toolbar_row()
     btn_color->setFixedSize(23, 23);
     btn_color->setCursor(Qt::PointingHandCursor);
     btn_color->setToolTip(QStringLiteral("Color del lápiz"));
-    _update_color_button();
-    connect(btn_color, &QPushButton::clicked, this, &MainWindow::_pick_color);
-    _update_color_button();
-    layout->addWidget(btn_color);
+    layout()->addWidget(btn_color);
 
-    layout->addWidget(vertical_separator());
+    layout()->addWidget(vertical_separator());
 
     btn_undo = new FlatToolIconButton(QStringLiteral("undo"), QStringLiteral("Deshacer (Ctrl+Z)"));
-    connect(btn_undo, &QPushButton::clicked, this, &MainWindow::_undo);
-    layout->addWidget(btn_undo);
+    layout()->addWidget(btn_undo);
     btn_clear =
         new FlatToolIconButton(QStringLiteral("clear"), QStringLiteral("Limpiar anotaciones"));
-    connect(btn_clear, &QPushButton::clicked, this, &MainWindow::_clear_annotations);
-    layout->addWidget(btn_clear);
+    layout()->addWidget(btn_clear);
+}
 
-    layout->addStretch();
-
+void ToolbarRow::_add_output_buttons()
+{
     const struct {
         FlatIconButton** member;
         QString icon;
         QString tip;
-        void (MainWindow::*action)();
     } outputs[] = {
-        {&btn_copy, QStringLiteral("📋"), QStringLiteral("Copiar al portapapeles (Ctrl+C)"),
-         &MainWindow::_copy_to_clipboard},
-        {&btn_save, QStringLiteral("💾"), QStringLiteral("Guardar (Ctrl+S)"),
-         &MainWindow::_save_snip},
-        {&btn_email, QStringLiteral("✉"), QStringLiteral("Enviar por correo"),
-         &MainWindow::_email_snip},
-        {&btn_print, QStringLiteral("🖨"), QStringLiteral("Imprimir"), &MainWindow::_print_snip},
+        {&btn_copy, QStringLiteral("📋"), QStringLiteral("Copiar al portapapeles (Ctrl+C)")},
+        {&btn_save, QStringLiteral("💾"), QStringLiteral("Guardar (Ctrl+S)")},
+        {&btn_email, QStringLiteral("✉"), QStringLiteral("Enviar por correo")},
+        {&btn_print, QStringLiteral("🖨"), QStringLiteral("Imprimir")},
     };
     for (const auto& o : outputs) {
         auto* button = new FlatIconButton(o.icon, QString(), o.tip);
-        connect(button, &QPushButton::clicked, this, o.action);
         button->setEnabled(false);
-        layout->addWidget(button);
+        layout()->addWidget(button);
         *o.member = button;
     }
-    return row;
+}
+
+void ToolbarRow::set_outputs_enabled(bool enabled)
+{
+    for (QPushButton* button : {static_cast<QPushButton*>(btn_copy), static_cast<QPushButton*>(btn_save),
+                                static_cast<QPushButton*>(btn_email), static_cast<QPushButton*>(btn_print)})
+        button->setEnabled(enabled);
 }

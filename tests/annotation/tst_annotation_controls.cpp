@@ -1,7 +1,8 @@
 #include "annotation/annotation_canvas.h"
-#include "app/main_window.h"
-#include "support/fake_desktop.h"
+#include "annotation/annotation_controls.h"
+#include "support/snipped_window.h"
 #include "widgets/flat_controls.h"
+#include "widgets/toolbar_row.h"
 
 #include <QtTest>
 
@@ -12,62 +13,67 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
+        ToolbarRow& bar = MainWindowTestAccess{window}.toolbar();
         // At start: both enabled; Undo does nothing, Clear disables both.
-        QVERIFY(window.btn_undo->isEnabled());
-        window.btn_undo->click();
-        QVERIFY(window.btn_undo->isEnabled());
-        window.btn_clear->click();
-        QVERIFY(!window.btn_undo->isEnabled() && !window.btn_clear->isEnabled());
+        QVERIFY(bar.btn_undo->isEnabled());
+        bar.btn_undo->click();
+        QVERIFY(bar.btn_undo->isEnabled());
+        bar.btn_clear->click();
+        QVERIFY(!bar.btn_undo->isEnabled() && !bar.btn_clear->isEnabled());
 
         QPixmap snip(100, 50);
         snip.fill(Qt::white);
         window._on_snip_taken(snip);
-        window.canvas->_annotations.append(
+        MainWindowTestAccess{window}.canvas_state().add_stroke(
             {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(1, 1), QPoint(5, 5)}});
-        emit window.canvas->annotation_changed();
-        QVERIFY(window.btn_undo->isEnabled() && window.btn_clear->isEnabled());
+        QVERIFY(bar.btn_undo->isEnabled() && bar.btn_clear->isEnabled());
 
         // A new snip drops the strokes silently: both stay enabled, Undo does nothing.
         window._on_snip_taken(snip);
-        QVERIFY(window.btn_undo->isEnabled() && window.btn_clear->isEnabled());
+        QVERIFY(bar.btn_undo->isEnabled() && bar.btn_clear->isEnabled());
         window._undo();
-        QVERIFY(window.btn_undo->isEnabled());
+        QVERIFY(bar.btn_undo->isEnabled());
         window._clear_annotations();
-        QVERIFY(!window.btn_undo->isEnabled() && !window.btn_clear->isEnabled());
+        QVERIFY(!bar.btn_undo->isEnabled() && !bar.btn_clear->isEnabled());
     }
 
     void tool_buttons_show_the_tool()
     {
         FakeDesktopScope fake;
         MainWindow window;
-        window.btn_highlighter->click();
-        QCOMPARE(window.canvas->_current_tool, AnnotationCanvas::TOOL_HIGHLIGHTER);
-        QVERIFY(window.btn_highlighter->selected && !window.btn_pen->selected);
-        window.btn_highlighter->click();  // no toggling off
-        QVERIFY(window.btn_highlighter->selected);
-        window.btn_eraser->click();
-        QVERIFY(window.btn_eraser->selected && !window.btn_highlighter->selected);
+        MainWindowTestAccess in{window};
+        ToolbarRow& bar = in.toolbar();
+        bar.btn_highlighter->click();
+        QCOMPARE(in.canvas_state().tool(), AnnotationCanvas::TOOL_HIGHLIGHTER);
+        QVERIFY(bar.btn_highlighter->selected && !bar.btn_pen->selected);
+        bar.btn_highlighter->click();  // no toggling off
+        QVERIFY(bar.btn_highlighter->selected);
+        bar.btn_eraser->click();
+        QVERIFY(bar.btn_eraser->selected && !bar.btn_highlighter->selected);
         QTest::keyClick(&window, Qt::Key_Escape);
-        QCOMPARE(window.canvas->_current_tool, AnnotationCanvas::TOOL_NONE);
-        QVERIFY(!window.btn_eraser->selected);
-        QCOMPARE(window.canvas->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(in.canvas_state().tool(), AnnotationCanvas::TOOL_NONE);
+        QVERIFY(!bar.btn_eraser->selected);
+        QCOMPARE(in.canvas().cursor().shape(), Qt::ArrowCursor);
     }
 
     void colour_dialog()
     {
         FakeDesktopScope fake;
         MainWindow window;
-        const QString before = window.btn_color->styleSheet();
-        window.btn_color->click();  // cancelled
+        MainWindowTestAccess in{window};
+        QPushButton* swatch = in.toolbar().btn_color;
+        const QString before = swatch->styleSheet();
+        swatch->click();  // cancelled
         QCOMPARE(fake.desktop.color_calls, QStringList{"Seleccionar color del lápiz"});
-        QCOMPARE(window._pen_color, QColor(13, 43, 82));
-        QCOMPARE(window.btn_color->styleSheet(), before);
+        QCOMPARE(in.pen_color(), PEN_COLOR);
+        QCOMPARE(swatch->styleSheet(), before);
 
         fake.desktop.color_answer = QColor(0xAB, 0xCD, 0xEF);
-        window.btn_color->click();
-        QCOMPARE(window._pen_color, QColor(0xAB, 0xCD, 0xEF));
-        QCOMPARE(window.canvas->_pen_color, QColor(0xAB, 0xCD, 0xEF));
-        QVERIFY(window.btn_color->styleSheet().contains(QStringLiteral("background: #abcdef;")));
+        swatch->click();
+        QCOMPARE(in.pen_color(), QColor(0xAB, 0xCD, 0xEF));
+        QCOMPARE(in.canvas_state().pen_color(), QColor(0xAB, 0xCD, 0xEF));
+        QVERIFY(swatch->styleSheet().contains(QStringLiteral("background: #abcdef;")));
+        QCOMPARE(swatch->styleSheet(), color_swatch_style(QColor(0xAB, 0xCD, 0xEF)));
     }
 };
 

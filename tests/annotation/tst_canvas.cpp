@@ -2,6 +2,7 @@
 #include "annotation/canvas_geometry.h"
 
 #include <QSignalSpy>
+#include "support/test_access.h"
 #include "support/widget_events.h"
 
 #include <QtTest>
@@ -69,37 +70,38 @@ private slots:
     void stroke_capture()
     {
         AnnotationCanvas canvas;
+        AnnotationCanvasTestAccess in{canvas};
         canvas.resize(600, 450);
         canvas.set_snip(solid(200, 100));
         QSignalSpy changed(&canvas, &AnnotationCanvas::annotation_changed);
 
         // No tool: nothing starts.
         send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
-        QVERIFY(!canvas._drawing);
+        QVERIFY(!in.drawing());
 
         canvas.set_tool(AnnotationCanvas::TOOL_PEN);
         QCOMPARE(canvas.cursor().shape(), Qt::CrossCursor);
         // A click without a move records nothing but still reports a change.
         send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
         send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(30, 90));
-        QCOMPARE(canvas._annotations.size(), 0);
+        QCOMPARE(in.strokes().size(), 0);
         QCOMPARE(changed.count(), 1);
 
         // The right button neither starts nor ends a stroke.
         send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90), Qt::RightButton);
-        QVERIFY(!canvas._drawing);
+        QVERIFY(!in.drawing());
         send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(0, 75));
         send_mouse(&canvas, QEvent::MouseMove, QPoint(60, 105));
         send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 105), Qt::RightButton);
-        QVERIFY(canvas._drawing);
+        QVERIFY(in.drawing());
 
         // Escape-like tool change and undo during a stroke leave it going.
         canvas.set_tool(AnnotationCanvas::TOOL_NONE);
         canvas.undo_last();
         send_mouse(&canvas, QEvent::MouseMove, QPoint(60, 105));  // repeated points are kept
         send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 105));
-        QCOMPARE(canvas._annotations.size(), 1);
-        const Stroke& stroke = canvas._annotations[0];
+        QCOMPARE(in.strokes().size(), 1);
+        const Stroke& stroke = in.strokes()[0];
         QCOMPARE(stroke.tool, AnnotationCanvas::TOOL_PEN);
         QCOMPARE(stroke.width, 3);
         QCOMPARE(stroke.points, (QVector<QPoint>{{0, 0}, {20, 10}, {20, 10}}));
@@ -109,31 +111,33 @@ private slots:
         canvas.set_tool(AnnotationCanvas::TOOL_HIGHLIGHTER);
         send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 90));
         send_mouse(&canvas, QEvent::MouseMove, QPoint(90, 120));
-        QCOMPARE(canvas._current_stroke->color, QColor(26, 74, 138, 80));
+        QCOMPARE(in.current_stroke()->color, HIGHLIGHTER_COLOR);
         canvas.set_snip(solid(200, 100));
         send_mouse(&canvas, QEvent::MouseMove, QPoint(100, 130));
         send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(100, 130));
-        QCOMPARE(canvas._annotations.size(), 0);
+        QCOMPARE(in.strokes().size(), 0);
         QCOMPARE(changed.count(), 2);
     }
 
     void undo_and_clear_signals()
     {
         AnnotationCanvas canvas;
+        AnnotationCanvasTestAccess in{canvas};
         QSignalSpy changed(&canvas, &AnnotationCanvas::annotation_changed);
         canvas.undo_last();
         QCOMPARE(changed.count(), 0);
         canvas.clear_annotations();
         QCOMPARE(changed.count(), 1);
-        canvas._annotations.append({AnnotationCanvas::TOOL_PEN, Qt::red, 3, {{0, 0}, {1, 1}}});
+        in.strokes().append({AnnotationCanvas::TOOL_PEN, Qt::red, 3, {{0, 0}, {1, 1}}});
         canvas.undo_last();
         QCOMPARE(changed.count(), 2);
-        QVERIFY(canvas._annotations.isEmpty());
+        QVERIFY(in.strokes().isEmpty());
     }
 
     void pen_colour_is_fixed_at_stroke_start()
     {
         AnnotationCanvas canvas;
+        AnnotationCanvasTestAccess in{canvas};
         canvas.resize(200, 100);
         canvas.set_snip(solid(200, 100));
         canvas.set_tool(AnnotationCanvas::TOOL_PEN);
@@ -141,17 +145,18 @@ private slots:
         canvas.set_pen_color(Qt::green);
         send_mouse(&canvas, QEvent::MouseMove, QPoint(50, 50));
         send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(50, 50));
-        QCOMPARE(canvas._annotations[0].color, QColor(13, 43, 82));
+        QCOMPARE(in.strokes()[0].color, PEN_COLOR);
     }
 
     void null_snip_shows_placeholder()
     {
         AnnotationCanvas canvas;
+        AnnotationCanvasTestAccess in{canvas};
         canvas.resize(300, 200);
         canvas.set_snip(QPixmap());
         canvas.set_tool(AnnotationCanvas::TOOL_PEN);
         send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(150, 100));
-        QVERIFY(!canvas._drawing);
+        QVERIFY(!in.drawing());
         QVERIFY(canvas.get_annotated_image().isNull());
         const QImage shown = canvas.grab().toImage();
         int frame = 0;  // the dashed frame runs down the inset's left edge
@@ -164,9 +169,10 @@ private slots:
     {
         // 20x15 snip in 600x450: scale 30, so a 3-px pen is 90 canvas pixels wide.
         AnnotationCanvas canvas;
+        AnnotationCanvasTestAccess in{canvas};
         canvas.resize(600, 450);
         canvas.set_snip(solid(20, 15));
-        canvas._annotations.append(
+        in.strokes().append(
             {AnnotationCanvas::TOOL_PEN, Qt::black, 3, {QPoint(0, 7), QPoint(20, 7)}});
         const QImage shown = canvas.grab().toImage();
         int dark = 0;
@@ -182,7 +188,7 @@ private slots:
         auto* canvas = new AnnotationCanvas(&host);
         canvas->resize(200, 100);
         canvas->set_snip(solid(200, 100, Qt::yellow));
-        canvas->_annotations.append(
+        AnnotationCanvasTestAccess{*canvas}.strokes().append(
             {AnnotationCanvas::TOOL_ERASER, QColor(0, 0, 0, 0), 20, {QPoint(0, 50), QPoint(200, 50)}});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));

@@ -3,6 +3,7 @@
 #include "annotation/annotation_canvas.h"
 #include "annotation/canvas_geometry.h"
 #include "support/fake_desktop.h"
+#include "support/test_access.h"
 #include "support/widget_events.h"
 
 #include <QScreen>
@@ -25,17 +26,17 @@ struct Host {
 
 QImage painted_from_scratch(const AnnotationCanvas& live)
 {
-    AnnotationCanvas::cached_painting = false;
+    AnnotationCanvasTestAccess from{const_cast<AnnotationCanvas&>(live)};
     Host fresh;
-    fresh.canvas->set_snip(*live._snip_pixmap);
-    fresh.canvas->_annotations = live._annotations;
-    fresh.canvas->_current_stroke = live._current_stroke;
+    fresh.canvas->set_cached_painting(false);
+    AnnotationCanvasTestAccess to{*fresh.canvas};
+    fresh.canvas->set_snip(*from.snip());
+    to.strokes() = from.strokes();
+    to.current_stroke() = from.current_stroke();
     fresh.window.show();
     if (!QTest::qWaitForWindowExposed(&fresh.window))
         qWarning("the fresh canvas was never exposed");
-    const QImage image = on_screen(&fresh.window);
-    AnnotationCanvas::cached_painting = true;
-    return image;
+    return on_screen(&fresh.window);
 }
 }  // namespace
 
@@ -56,8 +57,8 @@ private slots:
         QFETCH(QSize, snip);
         Host host;
         host.canvas->set_snip(QPixmap::fromImage(test_pattern(snip.width(), snip.height())));
-        host.canvas->_annotations = {
-            {AnnotationCanvas::TOOL_HIGHLIGHTER, QColor(26, 74, 138, 80), 3,
+        AnnotationCanvasTestAccess{*host.canvas}.strokes() = {
+            {AnnotationCanvas::TOOL_HIGHLIGHTER, HIGHLIGHTER_COLOR, 3,
              {QPoint(0, 0), QPoint(snip.width(), snip.height()), QPoint(snip.width(), 0)}},
             {AnnotationCanvas::TOOL_ERASER, QColor(0, 0, 0, 0), 20,
              {QPoint(snip.width() / 2, -5), QPoint(snip.width() / 3, snip.height() + 5)}},
@@ -77,24 +78,15 @@ private slots:
             p.setY(qBound(-20, p.y(), 440));
             send_mouse(host.canvas, QEvent::MouseMove, p);
             if (qEnvironmentVariableIsSet("VELQUIN_EVERY_FRAME") || i % 25 == 0 || i < 4)
-                {
-                const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
-                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
-            }
+                QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(*host.canvas));
             else
                 QCoreApplication::processEvents();
         }
         send_mouse(host.canvas, QEvent::MouseButtonRelease, p);
-        QCOMPARE(host.canvas->_annotations.size(), 3);
-        {
-                const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
-                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
-            }
+        QCOMPARE(AnnotationCanvasTestAccess{*host.canvas}.strokes().size(), 3);
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(*host.canvas));
         host.canvas->undo_last();
-        {
-                const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(*host.canvas);
-                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
-            }
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(*host.canvas));
     }
 
     void near_runs_keep_one_segment_either_side()

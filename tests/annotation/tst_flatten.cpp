@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "support/test_access.h"
+
 namespace {
 constexpr int PEN = AnnotationCanvas::TOOL_PEN;
 constexpr int HIGHLIGHTER = AnnotationCanvas::TOOL_HIGHLIGHTER;
@@ -13,7 +15,7 @@ Stroke line(int tool, QPoint a, QPoint b, QColor color = Qt::red)
 {
     const int width = tool == ERASER ? 20 : 3;
     if (tool == HIGHLIGHTER)
-        color = QColor(26, 74, 138, 80);
+        color = HIGHLIGHTER_COLOR;
     if (tool == ERASER)
         color = QColor(0, 0, 0, 0);
     return Stroke{tool, color, width, {a, b}};
@@ -38,7 +40,7 @@ class TestFlatten : public QObject {
         QPixmap snip(100, 60);
         snip.fill(fill);
         canvas.set_snip(snip);
-        canvas._annotations = strokes;
+        AnnotationCanvasTestAccess{canvas}.strokes() = strokes;
         return canvas.get_annotated_image().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -75,7 +77,7 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(50, 22)), 0);   // pen and snip cleared alike
         QCOMPARE(image.pixel(50, 30), qRgb(0, 0, 255));  // a later stroke paints over
         QCOMPARE(image.pixel(50, 5), qRgb(255, 0, 0));
-        canvas._annotations.remove(1);
+        AnnotationCanvasTestAccess{canvas}.strokes().remove(1);
         image = canvas.get_annotated_image().toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.pixel(50, 22), qRgb(255, 0, 0));
         QCOMPARE(image.pixel(20, 22), qRgb(255, 255, 255));
@@ -84,7 +86,7 @@ private slots:
     void highlighter_translucency()
     {
         // One stroke crossing itself lays its colour down once...
-        Stroke cross{HIGHLIGHTER, QColor(26, 74, 138, 80), 3,
+        Stroke cross{HIGHLIGHTER, HIGHLIGHTER_COLOR, 3,
                      {QPoint(10, 10), QPoint(90, 50), QPoint(90, 10), QPoint(10, 50)}};
         QImage image = flatten({cross});
         QCOMPARE(image.pixel(50, 30), image.pixel(20, 15));
@@ -106,7 +108,7 @@ private slots:
         p.end();
         snip.setMask(mask);
         canvas.set_snip(snip);
-        canvas._annotations = {line(PEN, QPoint(0, 10), QPoint(100, 10))};
+        AnnotationCanvasTestAccess{canvas}.strokes() = {line(PEN, QPoint(0, 10), QPoint(100, 10))};
         const QImage image = canvas.get_annotated_image().toImage();
         QCOMPARE(qAlpha(image.pixel(80, 40)), 0);     // outside, no stroke
         QCOMPARE(qAlpha(image.pixel(80, 10)), 255);   // a stroke outside stays visible
@@ -116,10 +118,10 @@ private slots:
     void stroke_in_progress_left_out()
     {
         flatten({});
-        canvas._current_stroke = line(PEN, QPoint(0, 30), QPoint(100, 30));
+        AnnotationCanvasTestAccess{canvas}.current_stroke() = line(PEN, QPoint(0, 30), QPoint(100, 30));
         const QImage image = canvas.get_annotated_image().toImage();
         QCOMPARE(image.pixel(50, 30), qRgb(255, 255, 255));
-        canvas._current_stroke.reset();
+        AnnotationCanvasTestAccess{canvas}.current_stroke().reset();
         canvas.set_snip(QPixmap());
         QVERIFY(canvas.get_annotated_image().isNull());
     }

@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 #include "app/logo.h"
 #include "app/splash.h"
+#include "app/startup.h"
 #include "app/theme.h"
 
 #include <QApplication>

@@ -1,9 +1,7 @@
-#include "annotation/annotation_canvas.h"
-#include "app/main_window.h"
 #include "app/theme.h"
-#include "support/fake_desktop.h"
+#include "support/snipped_window.h"
 #include "widgets/flat_controls.h"
-#include "widgets/title_bar.h"
+#include "widgets/toolbar_row.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +29,7 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
         QCOMPARE(window.size(), QSize(805, 78));
         // Never narrower than the toolbar row's fixed-size controls.
         QCOMPARE(window.minimumSize(), QSize(710, 78));
@@ -39,10 +38,10 @@ private slots:
         QVERIFY(window.windowTitle().isEmpty());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.title_bar->height(), 37);
-        QCOMPARE(window.toolbar_row->height(), 39);
-        QVERIFY(window.sep_line->isHidden());
-        QVERIFY(window.canvas->isHidden());
+        QCOMPARE(in.title_bar().height(), 37);
+        QCOMPARE(in.toolbar().height(), 39);
+        QVERIFY(in.sep_line()->isHidden());
+        QVERIFY(in.canvas().isHidden());
         QCOMPARE(window.size(), QSize(805, 78));
         QVERIFY(window.styleSheet().contains(QStringLiteral("border: 1px solid #C8D0D8")));
 
@@ -77,27 +76,42 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, effect);
-        FakeDesktopScope fake;
-        MainWindow window;
+        SnippedWindow s(QSize(40, 30), Qt::yellow, QPoint(1, 1), QPoint(5, 5));
+        MainWindow& window = s.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QPixmap snip(40, 30);
-        snip.fill(Qt::yellow);
-        window._on_snip_taken(snip);
-        window.canvas->_annotations.append(
-            {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(1, 1), QPoint(5, 5)}});
         window._set_tool(AnnotationCanvas::TOOL_PEN);
 
         QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(window.isMinimized(), effect == "capture");
-        QCOMPARE(fake.desktop.save_calls.size(), effect == "save" ? 1 : 0);
-        QCOMPARE(window.title_bar->title_label->text() == QStringLiteral("¡Copiado!"),
-                 effect == "copy");
-        QCOMPARE(window.canvas->_annotations.size(), effect == "undo" ? 0 : 1);
-        QCOMPARE(window.canvas->_current_tool,
+        QCOMPARE(s.fake.desktop.save_calls.size(), effect == "save" ? 1 : 0);
+        QCOMPARE(s.title() == QStringLiteral("¡Copiado!"), effect == "copy");
+        QCOMPARE(s.strokes(), effect == "undo" ? 0 : 1);
+        QCOMPARE(s.in.canvas_state().tool(),
                  effect == "reset" ? AnnotationCanvas::TOOL_NONE : AnnotationCanvas::TOOL_PEN);
-        QCOMPARE(window.btn_pen->selected, effect != "reset");
+        QCOMPARE(s.in.toolbar().btn_pen->selected, effect != "reset");
+    }
+
+    void maximised_before_a_snip_keeps_the_bars_on_top()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.height(), 600);
+        QCOMPARE(in.title_bar().y(), 0);
+        QCOMPARE(in.toolbar().y(), 37);
+
+        // Once a snip shows, the canvas takes all the room below the bars.
+        QPixmap snip(40, 30);
+        snip.fill(Qt::white);
+        window._on_snip_taken(snip);
+        window.resize(900, 600);
+        QTRY_COMPARE(in.canvas().geometry().bottom(), window.height() - 1);
+        QCOMPARE(in.canvas().y(), 37 + 39 + 1);
     }
 };
 

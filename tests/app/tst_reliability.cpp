@@ -1,9 +1,7 @@
 // What a careless user or a broken machine produces: many captures, huge strokes,
 // long undo runs. Nothing may crash and nothing may claim success it did not have.
-#include "annotation/annotation_canvas.h"
-#include "app/main_window.h"
-#include "capture/snip_overlay.h"
-#include "support/fake_desktop.h"
+#include "support/snipped_window.h"
+#include "widgets/toolbar_row.h"
 #include "support/widget_events.h"
 #include "widgets/flat_controls.h"
 
@@ -17,13 +15,14 @@ private slots:
         FakeDesktopScope fake;
         fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
         MainWindow window;
+        MainWindowTestAccess in{window};
         window.show();
         for (int i = 0; i < 50; ++i) {
             window._do_capture();
-            SnipOverlay* overlay = window._overlay.get();
+            SnipOverlay* overlay = in.overlay();
             const QPoint from(10 + i, 20 + i), to(200 + 2 * i, 150 + i);
             send_drag(overlay, {from, to});
-            QCOMPARE(window._current_snip->size(), QSize(to.x() - from.x(), to.y() - from.y()));
+            QCOMPARE(in.current_snip()->size(), QSize(to.x() - from.x(), to.y() - from.y()));
         }
         // Every earlier overlay was destroyed when the next one took its place.
         int overlays = 0;
@@ -39,11 +38,11 @@ private slots:
         QPixmap snip(300, 200);
         snip.fill(Qt::white);
         canvas.set_snip(snip);
-        Stroke stroke{AnnotationCanvas::TOOL_HIGHLIGHTER, QColor(26, 74, 138, 80), 3, {}};
+        Stroke stroke{AnnotationCanvas::TOOL_HIGHLIGHTER, HIGHLIGHTER_COLOR, 3, {}};
         stroke.points.reserve(100000);
         for (int i = 0; i < 100000; ++i)
             stroke.points.append(QPoint(i % 300, (i / 300) % 200));
-        canvas._annotations.append(stroke);
+        AnnotationCanvasTestAccess{canvas}.add_stroke(stroke);
         QVERIFY(!canvas.grab().isNull());
         const QImage flat = canvas.get_annotated_image().toImage();
         QCOMPARE(flat.size(), QSize(300, 200));
@@ -52,22 +51,17 @@ private slots:
 
     void thousand_strokes_then_undo_all()
     {
-        FakeDesktopScope fake;
-        MainWindow window;
-        QPixmap snip(200, 100);
-        snip.fill(Qt::white);
-        window._on_snip_taken(snip);
-        for (int i = 0; i < 1000; ++i)
-            window.canvas->_annotations.append(
+        SnippedWindow s(QSize(200, 100), Qt::white, QPoint(0, 0), QPoint(0, 99));
+        for (int i = 1; i < 1000; ++i)
+            s.in.canvas_state().add_stroke(
                 {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(i % 200, 0), QPoint(i % 200, 99)}});
-        emit window.canvas->annotation_changed();
-        QVERIFY(window.btn_undo->isEnabled());
+        QVERIFY(s.in.toolbar().btn_undo->isEnabled());
         for (int i = 0; i < 1000; ++i)
-            window._undo();
-        QVERIFY(window.canvas->_annotations.isEmpty());
-        QVERIFY(!window.btn_undo->isEnabled() && !window.btn_clear->isEnabled());
-        window._undo();  // one more does nothing
-        QCOMPARE(window.canvas->get_annotated_image().toImage().pixel(50, 50), qRgb(255, 255, 255));
+            s.window._undo();
+        QCOMPARE(s.strokes(), 0);
+        QVERIFY(!s.in.toolbar().btn_undo->isEnabled() && !s.in.toolbar().btn_clear->isEnabled());
+        s.window._undo();  // one more does nothing
+        QCOMPARE(s.in.canvas().get_annotated_image().toImage().pixel(50, 50), qRgb(255, 255, 255));
     }
 
     void selection_outside_the_picture_gives_no_snip()
@@ -78,7 +72,7 @@ private slots:
         SnipOverlay overlay(SnipOverlay::WINDOW_SNIP);
         QSignalSpy spy(&overlay, &SnipOverlay::snip_taken);
         overlay.start();
-        overlay._highlighted_window_rect = QRect(900, 700, 300, 200);
+        SnipOverlayTestAccess{overlay}.highlighted_cell() = QRect(900, 700, 300, 200);
         QTest::mousePress(&overlay, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(spy.count(), 0);
         QVERIFY(!overlay.isVisible());

@@ -1,6 +1,6 @@
-#include "app/main_window.h"
 #include "app/theme.h"
 #include "support/fake_desktop.h"
+#include "support/test_access.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -13,15 +13,16 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
-        QVERIFY(window._tray->isVisible());
-        QCOMPARE(window._tray->toolTip(), QStringLiteral("Velquin v 1.0\nClic para mostrar"));
-        QCOMPARE(window._tray->contextMenu(), window._tray_menu.get());
-        QVERIFY(!window._tray_menu->parent());
+        MainWindowTestAccess in{window};
+        QVERIFY(in.tray()->isVisible());
+        QCOMPARE(in.tray()->toolTip(), QStringLiteral("Velquin v 1.0\nClic para mostrar"));
+        QCOMPARE(in.tray()->contextMenu(), in.tray_menu());
+        QVERIFY(!in.tray_menu()->parent());
         QStringList texts;
-        for (QAction* action : window._tray_menu->actions())
+        for (QAction* action : in.tray_menu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
         QCOMPARE(texts, (QStringList{"Mostrar Velquin", "✂  Nueva captura", "--", "Salir"}));
-        QCOMPARE(window._tray->icon().availableSizes().value(0), QSize(37, 37));
+        QCOMPARE(in.tray()->icon().availableSizes().value(0), QSize(37, 37));
     }
 
     void only_a_single_click_restores_data()
@@ -48,10 +49,11 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.close());  // refused
-        QVERIFY(!window._really_close);
+        QVERIFY(!in.really_close());
         // This test platform has no tray, so the window goes to the task bar instead
         // of vanishing where nothing could bring it back.
         QVERIFY(window.isMinimized() || !window.isVisible());
@@ -67,12 +69,13 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         MainWindow window;
+        MainWindowTestAccess in{window};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window._tray_quit();
-        QVERIFY(window._really_close);
+        QVERIFY(in.really_close());
         QVERIFY(!window.isVisible());
-        QVERIFY(!window._tray->isVisible());
+        QVERIFY(!in.tray()->isVisible());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.png"});
     }
 

@@ -1,10 +1,7 @@
-#include "annotation/annotation_canvas.h"
-#include "app/main_window.h"
-#include "capture/capture_workflow.h"
-#include "capture/snip_overlay.h"
-#include "support/fake_desktop.h"
+#include "support/snipped_window.h"
 #include "support/widget_events.h"
 #include "widgets/flat_controls.h"
+#include "widgets/toolbar_row.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -42,18 +39,19 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window._set_tool(AnnotationCanvas::TOOL_PEN);
         QPixmap first(200, 100);
         first.fill(Qt::red);
         window._on_snip_taken(first);
-        QVERIFY(window._current_snip);
-        QVERIFY(window.canvas->_snip_pixmap);
-        QCOMPARE(window.canvas->_current_tool, AnnotationCanvas::TOOL_NONE);
-        QVERIFY(!window.btn_pen->selected);
-        QVERIFY(window.btn_copy->isEnabled() && window.btn_print->isEnabled());
-        QVERIFY(window.canvas->isVisible() && window.sep_line->isVisible());
+        QVERIFY(in.current_snip());
+        QVERIFY(in.canvas_state().snip());
+        QCOMPARE(in.canvas_state().tool(), AnnotationCanvas::TOOL_NONE);
+        QVERIFY(!in.toolbar().btn_pen->selected);
+        QVERIFY(in.toolbar().btn_copy->isEnabled() && in.toolbar().btn_print->isEnabled());
+        QVERIFY(in.canvas().isVisible() && in.sep_line()->isVisible());
         QCOMPARE(window.minimumSize(), QSize(710, 368));
         QVERIFY(window.height() >= 368);
         const QSize grown = window.size();
@@ -62,7 +60,7 @@ private slots:
         second.fill(Qt::blue);
         window._on_snip_taken(second);
         QCOMPARE(window.size(), grown);
-        QCOMPARE(window.canvas->_snip_pixmap->size(), QSize(600, 500));
+        QCOMPARE(in.canvas_state().snip()->size(), QSize(600, 500));
     }
 
     void full_screen_mode_grabs_without_overlay()
@@ -70,14 +68,15 @@ private slots:
         FakeDesktopScope fake;
         fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
         MainWindow window;
+        MainWindowTestAccess in{window};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.combo_mode->setCurrentIndex(3);
-        QCOMPARE(window._snip_mode, SnipOverlay::FULLSCREEN);
+        in.toolbar().combo_mode->setCurrentIndex(3);
+        QCOMPARE(in.snip_mode(), SnipOverlay::FULLSCREEN);
         QVERIFY(window.isMinimized());
         QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 1, 2000);
-        QVERIFY(!window._overlay);
-        QCOMPARE(window._current_snip->size(), QSize(800, 600));
+        QVERIFY(!in.overlay());
+        QCOMPARE(in.current_snip()->size(), QSize(800, 600));
         QVERIFY(!window.isMinimized());
     }
 
@@ -86,10 +85,11 @@ private slots:
         FakeDesktopScope fake;
         fake.desktop.screen = false;
         MainWindow window;
-        window._snip_mode = SnipOverlay::FULLSCREEN;
+        MainWindowTestAccess in{window};
+        in.snip_mode() = SnipOverlay::FULLSCREEN;
         window._do_capture();
-        QVERIFY(!window._current_snip);
-        QVERIFY(window.canvas->isHidden());
+        QVERIFY(!in.current_snip());
+        QVERIFY(in.canvas().isHidden());
         QVERIFY(window.isVisible());
     }
 
@@ -98,37 +98,32 @@ private slots:
         FakeDesktopScope fake;
         fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
         MainWindow window;
+        MainWindowTestAccess in{window};
         window.show();
         window._start_capture();
         window._start_capture();
         QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 2, 2000);
-        QVERIFY(window._overlay);
-        QVERIFY(window._overlay->isVisible());
+        QVERIFY(in.overlay());
+        QVERIFY(in.overlay()->isVisible());
         // The overlay's snip reaches the canvas and brings the window back.
-        QPointer<SnipOverlay> overlay = window._overlay.get();
+        QPointer<SnipOverlay> overlay = in.overlay();
         send_drag(overlay, {QPoint(10, 10), QPoint(110, 60)});
-        QCOMPARE(window._current_snip->size(), QSize(100, 50));
+        QCOMPARE(in.current_snip()->size(), QSize(100, 50));
         QVERIFY(!window.isMinimized());
         QVERIFY(!overlay->isVisible());
     }
 
     void cancelled_overlay_keeps_previous_snip()
     {
-        FakeDesktopScope fake;
-        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
-        MainWindow window;
-        window.show();
-        QPixmap first(50, 40);
-        first.fill(Qt::green);
-        window._on_snip_taken(first);
-        window.canvas->_annotations.append(
-            {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(1, 1), QPoint(5, 5)}});
-        window._start_capture();
-        QTRY_VERIFY_WITH_TIMEOUT(window._overlay && window._overlay->isVisible(), 2000);
-        QTest::keyClick(window._overlay.get(), Qt::Key_Escape);
-        QVERIFY(window.isMinimized());
-        QCOMPARE(window._current_snip->size(), QSize(50, 40));
-        QCOMPARE(window.canvas->_annotations.size(), 1);
+        SnippedWindow s(QSize(50, 40), Qt::green, QPoint(1, 1), QPoint(5, 5));
+        s.fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        s.window.show();
+        s.window._start_capture();
+        QTRY_VERIFY_WITH_TIMEOUT(s.in.overlay() && s.in.overlay()->isVisible(), 2000);
+        QTest::keyClick(s.in.overlay(), Qt::Key_Escape);
+        QVERIFY(s.window.isMinimized());
+        QCOMPARE(s.in.current_snip()->size(), QSize(50, 40));
+        QCOMPARE(s.strokes(), 1);
     }
 };
 

@@ -1,15 +1,15 @@
 #include "capture/overlay_geometry.h"
 #include "capture/snip_overlay.h"
 #include "support/fake_desktop.h"
+#include "support/test_access.h"
+#include "support/widget_events.h"
 
 #include <QBitmap>
 #include <QSignalSpy>
-#include "support/widget_events.h"
-
 #include <QtTest>
 
-namespace {
-}  // namespace
+using Outline = QVector<QPoint>;
+using Alphas = QVector<QPair<QPoint, int>>;  // a snip pixel and the alpha it must have
 
 class TestOverlay : public QObject {
     Q_OBJECT
@@ -143,29 +143,32 @@ private slots:
         QFETCH(QPoint, pos);
         QFETCH(QRect, cell);
         QCOMPARE(grid_cell(pos, screen), cell);
-        if (screen == QSize(800, 600)) {  // columns 798 and 799 lie in no cell
-            QCOMPARE(cell.right(), 797);
-        }
+        if (screen == QSize(800, 600))  // columns 798 and 799 lie in no cell
+            QCOMPARE(grid_cell(QPoint(799, 599), screen).right(), 797);
     }
 
+    void window_mode_takes_highlighted_cell_or_fallback_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QRect>("taken");
+        // A move highlights the cell under it; the press takes that cell wherever it is.
+        QTest::newRow("highlighted cell") << true << QRect(532, 400, 266, 200);
+        // Without a move, 400 x 300 around the press, cut at the picture's edge.
+        QTest::newRow("fallback region") << false << QRect(0, 0, 250, 200);
+    }
     void window_mode_takes_highlighted_cell_or_fallback()
     {
-        {
-            Started s(SnipOverlay::WINDOW_SNIP, QPixmap::fromImage(pattern));
+        QFETCH(bool, moved);
+        QFETCH(QRect, taken);
+        Started s(SnipOverlay::WINDOW_SNIP, QPixmap::fromImage(pattern));
+        if (moved) {
             send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(700, 500));
-            QCOMPARE(*s.overlay->_highlighted_window_rect, QRect(532, 400, 266, 200));
-            send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(10, 10));  // cell of last move
-            QCOMPARE(s.spy->count(), 1);
-            QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32),
-                     pattern.copy(532, 400, 266, 200));
+            QCOMPARE(*SnipOverlayTestAccess{*s.overlay}.highlighted_cell(), taken);
         }
-        {
-            Started s(SnipOverlay::WINDOW_SNIP, QPixmap::fromImage(pattern));
-            send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(50, 50));
-            QCOMPARE(s.spy->count(), 1);
-            QCOMPARE(s.snip().size(), QSize(250, 200));
-            QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(0, 0, 250, 200));
-        }
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, moved ? QPoint(10, 10) : QPoint(50, 50));
+        QCOMPARE(s.spy->count(), 1);
+        QCOMPARE(s.snip().size(), taken.size());
+        QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(taken));
     }
 
     void no_screen_gives_no_snip()
@@ -209,43 +212,68 @@ private slots:
         QVERIFY(!s.overlay->isVisible());
     }
 
-    void freeform_cuts_bounding_box_with_mask()
+    void freeform_cuts_data()
     {
+        QTest::addColumn<Outline>("outline");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Alphas>("alphas");
+        QTest::newRow("rectangle: the bounding box, all inside")
+            << Outline{{100, 50}, {300, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}}
+            << QSize(200, 100) << Alphas{{{50, 50}, 255}, {{199, 99}, 255}, {{0, 0}, 255}};
+        QTest::newRow("triangle: the corner it leaves out is transparent")
+            << Outline{{100, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}, {100, 60}}
+            << QSize(200, 100) << Alphas{{{190, 5}, 0}, {{10, 90}, 255}};
+        // Around the same square twice: the inside is covered twice, so it stays out.
+        QTest::newRow("odd-even fill")
+            << Outline{{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100},
+                       {200, 100}, {200, 200}, {100, 200}}
+            << QSize(100, 100) << Alphas{{{50, 50}, 0}};
+        QTest::newRow("outside the picture: cut at its edges, still masked")
+            << Outline{{-40, 50}, {100, -40}, {240, 50}, {100, 140}, {-40, 50}, {-30, 50}}
+            << QSize(240, 140) << Alphas{{{0, 0}, 0}, {{100, 50}, 255}};
+    }
+    void freeform_cuts()
+    {
+        QFETCH(Outline, outline);
+        QFETCH(QSize, size);
+        QFETCH(Alphas, alphas);
         Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        send_drag(s.overlay.get(), {{100, 50}, {300, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}});
+        send_drag(s.overlay.get(), outline);
         QCOMPARE(s.spy->count(), 1);
         const QImage snip = s.snip().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(snip.size(), QSize(200, 100));
-        QCOMPARE(snip.pixel(50, 50), pattern.pixel(150, 100));
-        QCOMPARE(snip.pixel(199, 99) & 0xFFFFFF, pattern.pixel(299, 149) & 0xFFFFFF);
-        QCOMPARE(snip.pixel(0, 0) & 0xFFFFFF, pattern.pixel(100, 50) & 0xFFFFFF);
-        // A triangle: the corner it leaves out is transparent.
-        Started t(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        send_drag(t.overlay.get(), {{100, 50}, {300, 150}, {200, 150}, {100, 150}, {100, 100}, {100, 60}});
-        const QImage triangle = t.snip();
-        QCOMPARE(qAlpha(triangle.pixel(190, 5)), 0);
-        QCOMPARE(qAlpha(triangle.pixel(10, 90)), 255);
+        QCOMPARE(snip.size(), size);
+        // Opaque pixels are the picture's own, from the bounding box's corner on.
+        const QRect bounds = outline_bounds(outline);
+        const QPoint corner(qMax(bounds.x(), 0), qMax(bounds.y(), 0));
+        for (const auto& [pixel, alpha] : alphas) {
+            QCOMPARE(qAlpha(snip.pixel(pixel)), alpha);
+            if (alpha == 255)
+                QCOMPARE(snip.pixel(pixel) & 0xFFFFFF, pattern.pixel(pixel + corner) & 0xFFFFFF);
+        }
     }
 
-    void freeform_odd_even_fill()
+    void outline_mask_at_scale_data()
     {
-        Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        // Around the same square twice: the inside is covered twice, so it stays out.
-        send_drag(s.overlay.get(), {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100},
-                               {200, 100}, {200, 200}, {100, 200}});
-        QCOMPARE(s.spy->count(), 1);
-        QCOMPARE(qAlpha(s.snip().pixel(50, 50)), 0);
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("1.5") << 1.5;
     }
-
-    void freeform_outside_picture_still_masked()
+    void outline_mask_at_scale()
     {
-        Started s(SnipOverlay::FREEFORM, QPixmap::fromImage(pattern));
-        send_drag(s.overlay.get(), {{-40, 50}, {100, -40}, {240, 50}, {100, 140}, {-40, 50}, {-30, 50}});
-        QCOMPARE(s.spy->count(), 1);
-        const QImage snip = s.snip();
-        QCOMPARE(snip.size(), QSize(240, 140));  // cut at the picture's edges
-        QCOMPARE(qAlpha(snip.pixel(0, 0)), 0);   // outside the diamond
-        QCOMPARE(qAlpha(snip.pixel(100, 50)), 255);
+        // A 100 x 50 logical rectangle's triangle: the mask always fits the cut it is
+        // made for, and the triangle's far corner is out at any scale.
+        QFETCH(qreal, dpr);
+        const Outline triangle{{10, 10}, {110, 10}, {10, 60}};
+        const QRect cut = to_device_rect(outline_bounds(triangle), dpr);
+        const QBitmap mask = outline_mask(triangle, dpr, cut);
+        QCOMPARE(mask.size(), cut.size());
+        QPixmap masked(cut.size());
+        masked.fill(Qt::white);
+        masked.setMask(mask);
+        const QImage image = masked.toImage();
+        QCOMPARE(qAlpha(image.pixel(2, 2)), 255);
+        QCOMPARE(qAlpha(image.pixel(cut.width() - 2, cut.height() - 2)), 0);
     }
 
     void freeform_preview_stays_open()

@@ -2,6 +2,7 @@
 // caches, must be exactly what one frame painted from scratch shows.
 #include "capture/snip_overlay.h"
 #include "support/fake_desktop.h"
+#include "support/test_access.h"
 #include "support/widget_events.h"
 
 #include <QScreen>
@@ -13,21 +14,14 @@ namespace {
 // The same state painted in one go, without caches.
 QImage painted_from_scratch(const SnipOverlay& live)
 {
-    SnipOverlay::cached_painting = false;
-    SnipOverlay fresh(live.mode);
-    fresh._screen_pixmap = live._screen_pixmap;
-    fresh._start_point = live._start_point;
-    fresh._end_point = live._end_point;
-    fresh._drawing = live._drawing;
-    fresh._freeform_path = live._freeform_path;
-    fresh._highlighted_window_rect = live._highlighted_window_rect;
+    SnipOverlay fresh(live.snip_mode());
+    fresh.set_cached_painting(false);
+    SnipOverlayTestAccess::copy_state(live, fresh);
     fresh.setGeometry(live.geometry());
     fresh.show();
     if (!QTest::qWaitForWindowExposed(&fresh))
         qWarning("the fresh overlay was never exposed");
-    const QImage image = on_screen(&fresh);
-    SnipOverlay::cached_painting = true;
-    return image;
+    return on_screen(&fresh);
 }
 }  // namespace
 
@@ -50,10 +44,7 @@ private slots:
         SnipOverlay overlay(mode);
         overlay.start();
         QVERIFY(QTest::qWaitForWindowExposed(&overlay));
-        {
-                const QImage shown = on_screen(&overlay), fresh = painted_from_scratch(overlay);
-                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
-            }
+        QVERIFY_SAME_FRAME(on_screen(&overlay), painted_from_scratch(overlay));
 
         // A wandering drag: growing, shrinking, crossing its start, the label flipping
         // at the top, leaving the screen.
@@ -68,10 +59,7 @@ private slots:
             p.setY(qBound(-30, p.y(), 630));
             send_mouse(&overlay, QEvent::MouseMove, p);
             if (qEnvironmentVariableIsSet("VELQUIN_EVERY_FRAME") || i % 20 == 0 || i < 4) {
-                {
-                const QImage shown = on_screen(&overlay), fresh = painted_from_scratch(overlay);
-                QVERIFY2(shown == fresh, qPrintable(frame_difference(shown, fresh)));
-            }
+                QVERIFY_SAME_FRAME(on_screen(&overlay), painted_from_scratch(overlay));
             } else {
                 QCoreApplication::processEvents();
             }

@@ -1,13 +1,12 @@
-#include "annotation/annotation_canvas.h"
-#include "app/main_window.h"
+#include "app/identity.h"
 #include "app/theme.h"
+#include "output/output_actions.h"
 #include "output/output_files.h"
-#include "support/fake_desktop.h"
-#include "widgets/title_bar.h"
+#include "support/snipped_window.h"
 
 #include <QClipboard>
 #include <QImageReader>
-#include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,20 +14,16 @@ class TestOutput : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
-    // A window holding a 40x30 snip with one red stroke.
-    struct Snipped {
-        FakeDesktopScope fake;
-        MainWindow window;
-        Snipped()
-        {
-            QPixmap snip(40, 30);
-            snip.fill(Qt::white);
-            window._on_snip_taken(snip);
-            window.canvas->_annotations.append(
-                {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(0, 15), QPoint(40, 15)}});
-        }
-        QString title() const { return window.title_bar->title_label->text(); }
-    };
+    // The flattened image of a 40 x 30 white snip with one red stroke across it.
+    static QPixmap marked_up()
+    {
+        QPixmap image(40, 30);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.fillRect(0, 14, 40, 3, Qt::red);
+        p.end();
+        return image;
+    }
 
 private slots:
     void init() { BASE_DIR = dir.path(); }
@@ -67,6 +62,7 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
         QApplication::clipboard()->clear();
         QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
@@ -75,12 +71,13 @@ private slots:
         QVERIFY(QApplication::clipboard()->pixmap().isNull());
         QVERIFY(fake.desktop.save_calls.isEmpty());
         QVERIFY(fake.desktop.started.isEmpty());
-        QCOMPARE(window.title_bar->title_label->text(), QStringLiteral("Velquin v 1.0"));
+        QCOMPARE(in.title_bar().title_label->text(), QStringLiteral("Velquin v 1.0"));
+        QCOMPARE(program_title(), QStringLiteral("Velquin v 1.0"));
     }
 
     void copy_and_flash_timing()
     {
-        Snipped s;
+        SnippedWindow s;
         s.window._copy_to_clipboard();
         const QImage copied = QApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(40, 30));
@@ -92,6 +89,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.title(), QStringLiteral("Velquin v 1.0"), 1000);
         s.window._print_snip();
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));  // print never flashes
+    }
+
+    void save_format_choice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("suffix beats filter") << "a.bmp" << "Imágenes PNG (*.png)" << QByteArray("bmp");
+        QTest::newRow("upper-case suffix") << "A.JPG" << "Imágenes PNG (*.png)" << QByteArray("jpg");
+        QTest::newRow("jpeg suffix") << "a.jpeg" << "Imágenes BMP (*.bmp)" << QByteArray("jpeg");
+        QTest::newRow("no suffix, JPEG filter") << "captura" << "Imágenes JPEG (*.jpg)" << QByteArray("jpg");
+        QTest::newRow("no suffix, BMP filter") << "captura" << "Imágenes BMP (*.bmp)" << QByteArray("bmp");
+        QTest::newRow("unknown suffix, PNG filter") << "a.txt" << "Imágenes PNG (*.png)" << QByteArray("png");
+        QTest::newRow("unknown suffix, all files") << "a.txt" << "Todos los archivos (*)" << QByteArray("png");
+        QTest::newRow("dot in folder only") << "/tmp/x.d/captura" << "Imágenes BMP (*.bmp)" << QByteArray("bmp");
+    }
+    void save_format_choice()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QByteArray, format);
+        QCOMPARE(save_format(name, filter), format);
     }
 
     void save_formats_data()
@@ -111,7 +130,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, filter);
         QFETCH(QByteArray, format);
-        Snipped s;
+        SnippedWindow s;
         s.fake.desktop.save_path = dir.filePath(name);
         s.fake.desktop.save_filter = filter;
         QTest::keyClick(&s.window, Qt::Key_S, Qt::ControlModifier);
@@ -126,7 +145,7 @@ private slots:
 
     void save_failure_and_cancel()
     {
-        Snipped s;
+        SnippedWindow s;
         s.fake.desktop.save_path = QString();  // cancelled
         s.window._save_snip();
         QVERIFY(s.fake.desktop.messages.isEmpty());
@@ -144,50 +163,57 @@ private slots:
     {
         QTemporaryDir spaced(QDir::tempPath() + "/with blanks XXXXXX");
         BASE_DIR = spaced.path();
-        Snipped s;
-        s.fake.desktop.startable = QStringList{"xdg-open"};
-        s.window._email_snip();
-        QCOMPARE(s.fake.desktop.started.size(), 1);
-        const QStringList call = s.fake.desktop.started[0];
+        FakeDesktop desktop;
+        desktop.startable = QStringList{"xdg-open"};
+        QCOMPARE(email_image(marked_up(), desktop, nullptr), Flash(QStringLiteral("¡Enviando!")));
+        QCOMPARE(desktop.started.size(), 1);
+        const QStringList call = desktop.started[0];
         QCOMPARE(call.size(), 2);
         QCOMPARE(call[0], QStringLiteral("xdg-open"));
         QVERIFY(call[1].startsWith("mailto:?subject=Velquin&attachment=" + spaced.path() + "/temp_snip_"));
         const QString file = call[1].mid(QStringLiteral("mailto:?subject=Velquin&attachment=").size());
         QCOMPARE(QImage(file).size(), QSize(40, 30));
-        QCOMPARE(s.title(), QStringLiteral("¡Enviando!"));
     }
 
     void mail_and_print_without_opener()
     {
-        Snipped s;
-        s.window._email_snip();
-        QCOMPARE(s.fake.desktop.started.size(), 2);
-        QCOMPARE(s.fake.desktop.started[1], (QStringList{"xdg-open", "mailto:?subject=Velquin"}));
-        QCOMPARE(s.fake.desktop.messages.size(), 1);
-        QVERIFY(s.fake.desktop.messages[0].startsWith("info|Enviar|El recorte se guardó en:\n" +
-                                                       dir.path() + "/temp_snip_"));
-        QCOMPARE(s.title(), QStringLiteral("¡Enviando!"));
+        FakeDesktop desktop;
+        QCOMPARE(email_image(marked_up(), desktop, nullptr), Flash(QStringLiteral("¡Enviando!")));
+        QCOMPARE(desktop.started.size(), 2);
+        QCOMPARE(desktop.started[1], (QStringList{"xdg-open", "mailto:?subject=Velquin"}));
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY(desktop.messages[0].startsWith("info|Enviar|El recorte se guardó en:\n" +
+                                               dir.path() + "/temp_snip_"));
 
-        s.window._print_snip();
-        QCOMPARE(s.fake.desktop.started.size(), 3);
-        QVERIFY(s.fake.desktop.started[2][1].startsWith(dir.path() + "/temp_print_"));
-        QVERIFY(s.fake.desktop.messages[1].startsWith("info|Imprimir|Imagen guardada en:\n"));
-        QVERIFY(QFile::exists(s.fake.desktop.started[2][1]));
+        QCOMPARE(print_image(marked_up(), desktop, nullptr), Flash());
+        QCOMPARE(desktop.started.size(), 3);
+        QVERIFY(desktop.started[2][1].startsWith(dir.path() + "/temp_print_"));
+        QVERIFY(desktop.messages[1].startsWith("info|Imprimir|Imagen guardada en:\n"));
+        QVERIFY(QFile::exists(desktop.started[2][1]));
     }
 
     void unwritable_base_dir_is_reported()
     {
         BASE_DIR = dir.filePath("no-such-dir");
-        Snipped s;
-        s.fake.desktop.startable = QStringList{"xdg-open"};
-        s.window._email_snip();
-        s.window._print_snip();
-        QVERIFY(s.fake.desktop.started.isEmpty());
-        QCOMPARE(s.fake.desktop.messages.size(), 2);
-        QVERIFY(s.fake.desktop.messages[0].startsWith(
+        FakeDesktop desktop;
+        desktop.startable = QStringList{"xdg-open"};
+        QCOMPARE(email_image(marked_up(), desktop, nullptr), Flash());
+        QCOMPARE(print_image(marked_up(), desktop, nullptr), Flash());
+        QVERIFY(desktop.started.isEmpty());
+        QCOMPARE(desktop.messages.size(), 2);
+        QVERIFY(desktop.messages[0].startsWith(
             "info|Enviar|No se pudo escribir el archivo temporal:\n" + BASE_DIR + "/temp_snip_"));
-        QVERIFY(s.fake.desktop.messages[1].startsWith(
+        QVERIFY(desktop.messages[1].startsWith(
             "info|Imprimir|No se pudo escribir el archivo temporal:\n"));
+    }
+
+    void window_flashes_only_what_output_confirms()
+    {
+        // Through the window: a failed mail leaves the title alone.
+        BASE_DIR = dir.filePath("no-such-dir");
+        SnippedWindow s;
+        s.window._email_snip();
+        QCOMPARE(s.fake.desktop.messages.size(), 1);
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
     }
 };

@@ -55,3 +55,12 @@ inline QString frame_difference(const QImage& a, const QImage& b)
     return QStringLiteral("%1 pixels differ within (%2, %3, %4 x %5)")
         .arg(count).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
 }
+
+// Fails the test, saying where, when a frame shown differs from the same state
+// painted from scratch. Shown first: painting the fresh frame must not disturb it.
+#define QVERIFY_SAME_FRAME(shown_frame, fresh_frame)                                   \
+    do {                                                                               \
+        const QImage shown_ = (shown_frame);                                           \
+        const QImage fresh_ = (fresh_frame);                                           \
+        QVERIFY2(shown_ == fresh_, qPrintable(frame_difference(shown_, fresh_)));      \
+    } while (false)

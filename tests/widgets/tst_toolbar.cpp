@@ -1,7 +1,8 @@
-#include "app/main_window.h"
 #include "support/fake_desktop.h"
+#include "support/test_access.h"
 #include "widgets/flat_controls.h"
 #include "widgets/title_bar.h"
+#include "widgets/toolbar_row.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -17,45 +18,47 @@ private slots:
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
+        ToolbarRow& bar = in.toolbar();
         QStringList modes;
-        for (int i = 0; i < window.combo_mode->count(); ++i)
-            modes << window.combo_mode->itemText(i);
+        for (int i = 0; i < bar.combo_mode->count(); ++i)
+            modes << bar.combo_mode->itemText(i);
         QCOMPARE(modes, (QStringList{"▭  Rectangular", "✎  Forma libre", "◫  Ventana",
                                      "⬜  Pantalla completa"}));
-        QCOMPARE(window.combo_delay->count(), 11);
-        QCOMPARE(window.combo_delay->itemText(0), QStringLiteral("Sin retardo"));
-        QCOMPARE(window.combo_delay->itemText(1), QStringLiteral("1 seg"));
-        QCOMPARE(window.combo_delay->itemText(10), QStringLiteral("10 seg"));
-        QCOMPARE(window.combo_mode->currentIndex(), 0);
-        QCOMPARE(window.combo_delay->currentIndex(), 0);
-        QCOMPARE(window._snip_mode, 0);
-        QCOMPARE(window.btn_new->size(), QSize(41, 32));
-        QCOMPARE(window.btn_color->size(), QSize(23, 23));
-        QCOMPARE(window.btn_color->styleSheet(),
+        QCOMPARE(bar.combo_delay->count(), 11);
+        QCOMPARE(bar.combo_delay->itemText(0), QStringLiteral("Sin retardo"));
+        QCOMPARE(bar.combo_delay->itemText(1), QStringLiteral("1 seg"));
+        QCOMPARE(bar.combo_delay->itemText(10), QStringLiteral("10 seg"));
+        QCOMPARE(bar.combo_mode->currentIndex(), 0);
+        QCOMPARE(bar.combo_delay->currentIndex(), 0);
+        QCOMPARE(in.snip_mode(), 0);
+        QCOMPARE(bar.btn_new->size(), QSize(41, 32));
+        QCOMPARE(bar.btn_color->size(), QSize(23, 23));
+        QCOMPARE(bar.btn_color->styleSheet(),
                  QStringLiteral("QPushButton { background: #0d2b52; border: 1px solid #D0D8E0; "
                                 "border-radius: 4px; }QPushButton:hover { border: 1px solid "
                                 "#0D2B52; }"));
-        for (QPushButton* b : {(QPushButton*)window.btn_copy, (QPushButton*)window.btn_save,
-                               (QPushButton*)window.btn_email, (QPushButton*)window.btn_print})
+        for (QPushButton* b : {(QPushButton*)bar.btn_copy, (QPushButton*)bar.btn_save,
+                               (QPushButton*)bar.btn_email, (QPushButton*)bar.btn_print})
             QVERIFY(!b->isEnabled());
-        QVERIFY(window.btn_undo->isEnabled());
-        QVERIFY(window.btn_clear->isEnabled());
-        QCOMPARE(window.btn_email->icon_text, QStringLiteral("\u2709"));
-        QCOMPARE(window.btn_print->toolTip(), QStringLiteral("Imprimir"));
+        QVERIFY(bar.btn_undo->isEnabled());
+        QVERIFY(bar.btn_clear->isEnabled());
+        QCOMPARE(bar.btn_email->icon_text, QStringLiteral("\u2709"));
+        QCOMPARE(bar.btn_print->toolTip(), QStringLiteral("Imprimir"));
 
         // Left-to-right order of the row's widgets.
-        auto* layout = qobject_cast<QHBoxLayout*>(window.toolbar_row->layout());
+        auto* layout = qobject_cast<QHBoxLayout*>(bar.layout());
         QVector<QWidget*> order;
         for (int i = 0; i < layout->count(); ++i)
             if (QWidget* w = layout->itemAt(i)->widget())
                 order << w;
         QCOMPARE(order.size(), 16);
-        QCOMPARE(order[0], window.btn_new);
-        QCOMPARE(order[2], window.combo_mode);
-        QCOMPARE(order[5], window.btn_pen);
-        QCOMPARE(order[8], window.btn_color);
-        QCOMPARE(order[10], window.btn_undo);
-        QCOMPARE(order[15], window.btn_print);
+        QCOMPARE(order[0], bar.btn_new);
+        QCOMPARE(order[2], bar.combo_mode);
+        QCOMPARE(order[5], bar.btn_pen);
+        QCOMPARE(order[8], bar.btn_color);
+        QCOMPARE(order[10], bar.btn_undo);
+        QCOMPARE(order[15], bar.btn_print);
     }
 
     void output_buttons_stay_right_data()
@@ -69,41 +72,47 @@ private slots:
         QFETCH(int, width);
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
+        ToolbarRow& bar = in.toolbar();
         window.resize(width, 78);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.toolbar_row->width(), width);
-        QCOMPARE(window.btn_print->geometry().right(), width - 7 - 1);
+        QTRY_COMPARE(bar.width(), width);
+        QCOMPARE(bar.btn_print->geometry().right(), width - 7 - 1);
     }
 
     void dropdowns_leave_shortcuts_working()
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
+        ToolbarRow& bar = in.toolbar();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
-        QTest::mouseClick(window.combo_delay, Qt::LeftButton);
-        QTest::keyClick(window.combo_delay->view(), Qt::Key_Escape);  // close the list
-        QVERIFY(!window.combo_delay->hasFocus());
+        QTest::mouseClick(bar.combo_delay, Qt::LeftButton);
+        QTest::keyClick(bar.combo_delay->view(), Qt::Key_Escape);  // close the list
+        QVERIFY(!bar.combo_delay->hasFocus());
         QPixmap snip(20, 20);
         snip.fill(Qt::red);
         window._on_snip_taken(snip);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
                         Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(window.title_bar->title_label->text(), QStringLiteral("¡Copiado!"));
+        QCOMPARE(in.title_bar().title_label->text(), QStringLiteral("¡Copiado!"));
     }
 
     void choosing_current_mode_does_nothing()
     {
         FakeDesktopScope fake;
         MainWindow window;
+        MainWindowTestAccess in{window};
+        ToolbarRow& bar = in.toolbar();
         window.show();
-        QSignalSpy spy(window.combo_mode, SIGNAL(currentIndexChanged(int)));
-        window.combo_mode->setCurrentIndex(0);
+        QSignalSpy spy(bar.combo_mode, SIGNAL(currentIndexChanged(int)));
+        bar.combo_mode->setCurrentIndex(0);
         QCOMPARE(spy.count(), 0);
-        window.combo_mode->setCurrentIndex(1);
-        QCOMPARE(window._snip_mode, 1);
+        bar.combo_mode->setCurrentIndex(1);
+        QCOMPARE(in.snip_mode(), 1);
         QVERIFY(!window.isMinimized());  // only full screen starts a capture at once
     }
 };

@@ -1,6 +1,6 @@
-#include "app/main_window.h"
 #include "app/theme.h"
 #include "support/fake_desktop.h"
+#include "support/test_access.h"
 #include "widgets/flat_controls.h"
 #include "widgets/title_bar.h"
 
@@ -37,7 +37,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CustomTitleBar* bar = window.title_bar;
+        CustomTitleBar* bar = &MainWindowTestAccess{window}.title_bar();
         QCOMPARE(bar->height(), 37);
         const QColor top = pixel(bar, 300, 0);
         QVERIFY(qAbs(top.red() - QColor(OLIVE_SADDLE).red()) <= 1);

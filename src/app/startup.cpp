@@ -1,0 +1,75 @@
+#include "app/startup.h"
+
+#include "app/main_window.h"
+#include "app/splash.h"
+#include "app/theme.h"
+
+#include <QApplication>
+#include <QSplashScreen>
+#include <QStyleFactory>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void install_palette(QApplication& app)
+{
+    QPalette palette = app.palette();
+    const struct {
+        QPalette::ColorRole role;
+        QColor color;
+    } roles[] = {
+        {QPalette::Window, QColor(FLAT_BG)},
+        {QPalette::WindowText, QColor(FLAT_TEXT)},
+        {QPalette::Base, QColor(CREAM_INPUT)},
+        {QPalette::Text, QColor(FLAT_TEXT)},
+        {QPalette::Button, QColor(FLAT_TOOLBAR)},
+        {QPalette::ButtonText, QColor(FLAT_TEXT)},
+        {QPalette::Highlight, QColor(FLAT_ACCENT_BG)},
+        {QPalette::HighlightedText, QColor(Qt::white)},
+        {QPalette::ToolTipBase, QColor(FLAT_TOOLBAR)},
+        {QPalette::ToolTipText, QColor(FLAT_TEXT)},
+    };
+    for (const auto& r : roles)
+        palette.setColor(r.role, r.color);  // all colour groups
+    app.setPalette(palette);
+}
+
+int run_velquin(int& argc, char** argv)
+{
+    // Velquin never draws with OpenGL. Left alone, Qt's X11 plugin loads Mesa's
+    // software renderer and LLVM (some 45 MB resident) only to ask what it could do.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Screen-sized buffers come and go with every capture. Left to glibc's sliding
+    // threshold they end up in the heap, which then keeps 33 MB (at 4K) after each one.
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+#endif
+    QApplication app(argc, argv);
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    init_base_dir();
+    install_font_substitutions();
+
+    const QString logo_path = base_path(QStringLiteral("logo.png"));
+    QSplashScreen splash(paint_splash(logo_path));
+    splash.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::SplashScreen);
+    splash.show();
+    app.processEvents();
+
+    MainWindow* window = nullptr;
+    QTimer timer;
+    timer.setSingleShot(true);
+    // _show_main: the window exists whenever the timer's timeout is delivered.
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        window->show();
+        splash.finish(window);
+    });
+    timer.start(3000);
+
+    install_palette(app);
+    MainWindow main_window;
+    window = &main_window;
+    return app.exec();
+}

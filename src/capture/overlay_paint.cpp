@@ -1,0 +1,152 @@
+// Painting the overlay: the dimmed frozen picture, then what the mode marks on it.
+#include "app/theme.h"
+#include "capture/overlay_geometry.h"
+#include "capture/populated_image.h"
+#include "capture/snip_overlay.h"
+#include "common/geometry.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+void SnipOverlay::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!_screen_pixmap) {
+        p.end();
+        return;
+    }
+    const Mode& m = _mode();
+    if (m.picture_undimmed && (this->*m.picture_undimmed)())
+        p.drawPixmap(0, 0, *_screen_pixmap);
+    else
+        _draw_dimmed_picture(p, event->region());
+    if (m.draw_marks)
+        (this->*m.draw_marks)(p);
+    p.end();
+    _painted_marks = _marks_area();
+    _painted_undimmed = _undimmed_area();
+}
+
+void SnipOverlay::_draw_dimmed_picture(QPainter& p, const QRegion& region)
+{
+    if (_cached_painting && !_screen_pixmap->hasAlphaChannel()) {
+        // An opaque picture is dimmed once; copy only the parts being repainted.
+        const QImage& dimmed = _dimmed_picture();
+        for (const QRect& r : region)
+            p.drawImage(r, dimmed, scaled_rect(r, dimmed.devicePixelRatio()));
+        return;
+    }
+    p.drawPixmap(0, 0, *_screen_pixmap);
+    QPixmap dim(size());
+    dim.fill(QColor(0, 0, 0, 100));
+    p.drawPixmap(0, 0, dim);
+}
+
+const QImage& SnipOverlay::_dimmed_picture()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize device_size = size() * dpr;
+    if (_dimmed.size() != device_size || _dimmed.devicePixelRatio() != dpr) {
+        // The same steps as a frame painted from scratch: background, picture, dim layer.
+        _dimmed = populated_image(device_size, QImage::Format_RGB32);
+        _dimmed.setDevicePixelRatio(dpr);
+        QPainter p(&_dimmed);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), palette().brush(backgroundRole()));
+        p.drawPixmap(0, 0, *_screen_pixmap);
+        // Blending a solid colour computes exactly what drawing the filled dim pixmap
+        // does, without a second screen-sized buffer.
+        p.fillRect(rect(), QColor(0, 0, 0, 100));
+        p.end();
+    }
+    return _dimmed;
+}
+
+void SnipOverlay::_draw_rect_marks(QPainter& p)
+{
+    if (!_drawing)
+        return;
+    const QRect r = _get_selection_rect();
+    _draw_undimmed(p, r, Qt::DashLine);
+    _draw_dimensions(p, r);
+}
+
+void SnipOverlay::_draw_cell_marks(QPainter& p)
+{
+    if (_highlighted_window_rect)
+        _draw_undimmed(p, *_highlighted_window_rect, Qt::SolidLine);
+}
+
+// r in overlay coordinates; the picture's source rectangle is in its device pixels.
+void SnipOverlay::_draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border)
+{
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawPixmap(QRectF(r), *_screen_pixmap, scaled_rect(r, _screen_pixmap->devicePixelRatio()));
+    p.setPen(QPen(QColor(OLIVE_ACCENT), 2, border));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+void SnipOverlay::_draw_dimensions(QPainter& p, const QRect& r)
+{
+    const DimensionLabel label =
+        dimension_label(r, QFontMetrics(dimension_label_font(), this));
+    p.setFont(dimension_label_font());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(OLIVE_ACCENT));
+    p.drawRoundedRect(label.box, 5, 5);
+    p.setPen(Qt::white);
+    p.drawText(label.baseline, label.text);
+}
+
+// ---- what a pointer move repaints -------------------------------------------
+
+namespace {
+// The band a 2-px border drawn on r's edges covers, antialiasing included.
+QRegion border_band(const QRect& r)
+{
+    constexpr int m = 3;
+    return QRegion(r.adjusted(-m, -m, m, m)) - QRegion(r.adjusted(m, m, -m, -m));
+}
+}  // namespace
+
+QRegion SnipOverlay::_rect_marks_area() const
+{
+    if (!_drawing)
+        return QRegion();
+    const QRect r = _get_selection_rect();
+    const DimensionLabel label = dimension_label(r, QFontMetrics(dimension_label_font(), this));
+    return border_band(r) | QRegion(label.box.adjusted(-3, -3, 3, 3));
+}
+
+QRegion SnipOverlay::_cell_marks_area() const
+{
+    return _highlighted_window_rect ? border_band(*_highlighted_window_rect) : QRegion();
+}
+
+QRect SnipOverlay::_undimmed_area() const
+{
+    return _mode().undimmed_area ? (this->*_mode().undimmed_area)() : QRect();
+}
+
+QRegion SnipOverlay::_marks_area() const
+{
+    return _mode().marks_area ? (this->*_mode().marks_area)() : QRegion();
+}
+
+void SnipOverlay::_update_marks()
+{
+    if (!_cached_painting) {
+        update();
+        return;
+    }
+    const QRect undimmed = _undimmed_area();
+    const QRegion changed =
+        _painted_marks | _marks_area() | (QRegion(_painted_undimmed) ^ QRegion(undimmed));
+    if (!changed.isEmpty())
+        update(changed);
+}

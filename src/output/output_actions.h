@@ -1,0 +1,20 @@
+#pragma once
+// Passing the flattened image on. Each action returns the title flash that
+// confirms it, or nothing when there is nothing to confirm (cancelled, failed, or
+// an action that never flashes); failures are told to the user through the desktop.
+#include <QPixmap>
+#include <QString>
+#include <optional>
+
+class Desktop;
+class QWidget;
+
+using Flash = std::optional<QString>;
+
+Flash copy_image(const QPixmap& image);
+// Asks for a path and writes the image in the format its name (or filter) says.
+Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent);
+// Writes the image beside the program and hands it to the mail handler.
+Flash email_image(const QPixmap& image, Desktop& desktop, QWidget* parent);
+// Writes the image beside the program and opens it in the image viewer.
+Flash print_image(const QPixmap& image, Desktop& desktop, QWidget* parent);

@@ -1,0 +1,57 @@
+#pragma once
+// The tests' one way into the private state of the three stateful widgets. Each
+// class names its access struct a friend; nothing else reaches past its public calls.
+#include "annotation/annotation_canvas.h"
+#include "app/main_window.h"
+#include "capture/capture_workflow.h"
+#include "capture/snip_overlay.h"
+
+#include <QMenu>
+
+struct AnnotationCanvasTestAccess {
+    AnnotationCanvas& c;
+    QVector<Stroke>& strokes() { return c._annotations; }
+    std::optional<Stroke>& current_stroke() { return c._current_stroke; }
+    const std::optional<QPixmap>& snip() const { return c._snip_pixmap; }
+    int tool() const { return c._current_tool; }
+    QColor pen_color() const { return c._pen_color; }
+    bool drawing() const { return c._drawing; }
+    // Strokes added behind the canvas's back, reported as a stroke would be.
+    void add_stroke(const Stroke& stroke)
+    {
+        c._annotations.append(stroke);
+        emit c.annotation_changed();
+    }
+};
+
+struct SnipOverlayTestAccess {
+    SnipOverlay& o;
+    std::optional<QRect>& highlighted_cell() { return o._highlighted_window_rect; }
+    std::optional<QPixmap>& picture() { return o._screen_pixmap; }
+    // Makes `to` show exactly what `from` shows: its picture and selection state.
+    static void copy_state(const SnipOverlay& from, SnipOverlay& to)
+    {
+        to._screen_pixmap = from._screen_pixmap;
+        to._start_point = from._start_point;
+        to._end_point = from._end_point;
+        to._drawing = from._drawing;
+        to._freeform_path = from._freeform_path;
+        to._highlighted_window_rect = from._highlighted_window_rect;
+    }
+};
+
+struct MainWindowTestAccess {
+    MainWindow& w;
+    ToolbarRow& toolbar() { return *w.toolbar_row; }
+    CustomTitleBar& title_bar() { return *w.title_bar; }
+    AnnotationCanvas& canvas() { return *w.canvas; }
+    AnnotationCanvasTestAccess canvas_state() { return {*w.canvas}; }
+    QFrame* sep_line() { return w.sep_line; }
+    int& snip_mode() { return w._snip_mode; }
+    const std::optional<QPixmap>& current_snip() const { return w._current_snip; }
+    SnipOverlay* overlay() const { return w._capture->overlay(); }
+    QColor pen_color() const { return w._pen_color; }
+    bool really_close() const { return w._really_close; }
+    QSystemTrayIcon* tray() { return w._tray; }
+    QMenu* tray_menu() { return w._tray_menu.get(); }
+};
