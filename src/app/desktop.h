@@ -12,8 +12,9 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // The whole primary screen; a null pixmap when there is no primary screen.
+    // Whether there is a primary screen to grab.
     virtual bool has_screen() const;
+    // The whole primary screen; a null pixmap when there is no primary screen.
     virtual QPixmap grab_screen();
 
     virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& path,

@@ -61,7 +61,8 @@ int run_velquin(int& argc, char** argv)
     MainWindow* window = nullptr;
     QTimer timer;
     timer.setSingleShot(true);
-    // _show_main: the window exists whenever the timer's timeout is delivered.
+    // Shows the window and lets the splash go; the window exists by the time the
+    // timeout can be delivered, since the event loop starts only after it is built.
     QObject::connect(&timer, &QTimer::timeout, [&]() {
         window->show();
         splash.finish(window);

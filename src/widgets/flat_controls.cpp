@@ -36,11 +36,10 @@ QPen round_pen(const QColor& color, qreal width, bool round_join = false)
 
 FlatIconButton::FlatIconButton(const QString& icon, const QString& label, const QString& tooltip,
                                QWidget* parent, bool accent_look, bool magnifier_glyph)
-    : QPushButton(parent), icon_text(icon), _label(label), accent(accent_look),
+    : HoverButton(parent), icon_text(icon), _label(label), accent(accent_look),
       magnifier(magnifier_glyph)
 {
     setToolTip(tooltip);
-    setCursor(Qt::PointingHandCursor);
     if (!_label.isEmpty()) {
         setFixedHeight(32);
         setMinimumWidth(41);
@@ -49,19 +48,10 @@ FlatIconButton::FlatIconButton(const QString& icon, const QString& label, const 
     }
 }
 
-void FlatIconButton::enterEvent(QEvent* event)
-{
-    hovered = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
 void FlatIconButton::leaveEvent(QEvent* event)
 {
-    hovered = false;
-    pressed = false;
-    update();
-    QPushButton::leaveEvent(event);
+    pressed = false;  // a press that leaves the button no longer shows
+    HoverButton::leaveEvent(event);
 }
 
 void FlatIconButton::mousePressEvent(QMouseEvent* event)
@@ -146,25 +136,10 @@ void FlatIconButton::_draw_magnifier(QPainter& p)
 
 FlatToolIconButton::FlatToolIconButton(const QString& type, const QString& tooltip,
                                        QWidget* parent)
-    : QPushButton(parent), tool_type(type)
+    : HoverButton(parent), tool_type(type)
 {
     setToolTip(tooltip);
     setFixedSize(35, 32);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void FlatToolIconButton::enterEvent(QEvent* event)
-{
-    hovered = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
-void FlatToolIconButton::leaveEvent(QEvent* event)
-{
-    hovered = false;
-    update();
-    QPushButton::leaveEvent(event);
 }
 
 void FlatToolIconButton::paintEvent(QPaintEvent*)

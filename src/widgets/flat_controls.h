@@ -1,11 +1,13 @@
 #pragma once
 #include <QComboBox>
+#include "widgets/hover_button.h"
+
 #include <QPushButton>
 
 class QPainter;
 
 // A flat button showing an icon text (or the magnifier glyph) and an optional label.
-class FlatIconButton : public QPushButton {
+class FlatIconButton : public HoverButton {
     Q_OBJECT
 public:
     explicit FlatIconButton(const QString& icon_text = QString(), const QString& label = QString(),
@@ -17,11 +19,9 @@ public:
     bool accent;
     bool magnifier;
     bool selected = false;
-    bool hovered = false;
     bool pressed = false;
 
 protected:
-    void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -32,7 +32,7 @@ private:
 };
 
 // A flat button drawing one of five glyphs chosen by its tool type.
-class FlatToolIconButton : public QPushButton {
+class FlatToolIconButton : public HoverButton {
     Q_OBJECT
 public:
     explicit FlatToolIconButton(const QString& tool_type = QString(),
@@ -40,11 +40,8 @@ public:
 
     QString tool_type;
     bool selected = false;
-    bool hovered = false;
 
 protected:
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -12,24 +12,9 @@
 
 MacTitleButton::MacTitleButton(const QString& normal, const QString& hover,
                                const QString& symbol_text, QWidget* parent)
-    : QPushButton(parent), color_normal(normal), color_hover(hover), symbol(symbol_text)
+    : HoverButton(parent), color_normal(normal), color_hover(hover), symbol(symbol_text)
 {
     setFixedSize(16, 16);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void MacTitleButton::enterEvent(QEvent* event)
-{
-    hovered = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
-void MacTitleButton::leaveEvent(QEvent* event)
-{
-    hovered = false;
-    update();
-    QPushButton::leaveEvent(event);
 }
 
 // Button pixels, 16 x 16.
@@ -55,24 +40,9 @@ void MacTitleButton::paintEvent(QPaintEvent*)
 }
 
 AboutButton::AboutButton(QWidget* parent)
-    : QPushButton(parent)
+    : HoverButton(parent)
 {
     setFixedSize(16, 16);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void AboutButton::enterEvent(QEvent* event)
-{
-    hovered = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
-void AboutButton::leaveEvent(QEvent* event)
-{
-    hovered = false;
-    update();
-    QPushButton::leaveEvent(event);
 }
 
 void AboutButton::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/identity.h"
 
+#include "widgets/hover_button.h"
+
 #include <QPushButton>
 #include <QWidget>
 #include <optional>
@@ -8,7 +10,7 @@
 class QLabel;
 
 // A 16 x 16 coloured disc; its symbol shows only under the pointer.
-class MacTitleButton : public QPushButton {
+class MacTitleButton : public HoverButton {
     Q_OBJECT
 public:
     MacTitleButton(const QString& color_normal, const QString& color_hover,
@@ -17,24 +19,18 @@ public:
     QColor color_normal;
     QColor color_hover;
     QString symbol;
-    bool hovered = false;
 
 protected:
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 
 // The round navy "?" button.
-class AboutButton : public QPushButton {
+class AboutButton : public HoverButton {
     Q_OBJECT
 public:
     explicit AboutButton(QWidget* parent = nullptr);
-    bool hovered = false;
 
 protected:
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 

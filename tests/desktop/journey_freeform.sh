@@ -9,7 +9,7 @@ start_velquin
 wait_main_window > /dev/null
 choose_in_dropdown 130 1
 sleep 0.3
-click_toolbar 27
+click_control new
 wait_for 10 overlay_shown || fail "no overlay"
 sleep 0.3
 # A diamond of radius 150 around the screen's centre, drawn point by point.

@@ -16,8 +16,7 @@ wait_for 15 splash_shown || fail "no splash"
 id=$(wait_main_window)
 
 # New, then a 400 x 300 rectangle (screen pixels) a fifth of the way in.
-eval "$(xdotool getwindowgeometry --shell "$id")"
-xdotool mousemove $((X + 27 * SCALE)) $((Y + 56 * SCALE)) click 1
+click_control new
 wait_for 10 overlay_shown || fail "New showed no overlay"
 sleep 0.3
 sx=$(( $(screen_width) / 5 )) sy=$(( $(screen_height) / 5 ))
@@ -39,17 +38,16 @@ rx, ry = (cw - sw) // 2, (ch - sh) // 2
 print(int(X + s * (rx + (ix + 0.5) * f)), int(Y + s * (77 + ry + (iy + 0.5) * f)))
 PY
 }
-stroke() {  # tool_button_x image_y
-  xdotool mousemove $((X + $1 * SCALE)) $((Y + 56 * SCALE)) click 1
-  sleep 0.2
+stroke() {  # tool image_y
+  click_control "$1"
   read -r ax ay < <(to_screen 40 "$2")
   read -r bx by < <(to_screen 360 "$2")
   drag "$ax" "$ay" "$bx" "$by" 12
   sleep 0.2
 }
-stroke 353 60    # pen
-stroke 390 150   # highlighter
-stroke 427 240   # eraser
+stroke pen 60
+stroke highlighter 150
+stroke eraser 240
 
 focus_main
 xdotool key ctrl+s

@@ -6,21 +6,16 @@
 source "$(dirname "$0")/lib.sh"
 in_xsession "$1" "$@"
 
-mkdir -p "$WORK/app" "$WORK/bin"
+mkdir -p "$WORK/app"
 cp "$BIN" "$WORK/app/velquin"
-cat > "$WORK/bin/xdg-open" <<SH
-#!/bin/sh
-printf '%s\n' "\$@" >> "$WORK/opener.log"
-SH
-chmod +x "$WORK/bin/xdg-open"
+fake_opener
 
 show_test_pattern
-PATH="$WORK/bin:$PATH" start_velquin "$WORK/app/velquin"
+start_velquin "$WORK/app/velquin"
 wait_main_window > /dev/null
 choose_in_dropdown 130 2   # window mode
 sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-xdotool mousemove $((X + 43)) $((Y + 18)) click 1
+click_control minimise
 wait_for 5 test -z "$(main_window)" || fail "the minimise button did not hide the window"
 
 read -r tx ty < <(tray_icon_centre)
@@ -38,12 +33,11 @@ wait_for 10 main_window_shown || fail "no snip from window mode"
 sleep 0.5
 
 # Mail: one argument, the attachment beside the program, holding the middle cell.
-eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-xdotool mousemove $((X + WIDTH - 7 - 18 - 39)) $((Y + 56)) click 1
-wait_for 5 test -s "$WORK/opener.log" || fail "mail did not start xdg-open"
+click_control mail
+wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
 sleep 0.3
-[ "$(wc -l < "$WORK/opener.log")" = 1 ] || fail "xdg-open got more than one argument"
-attachment=$(sed 's/^mailto:?subject=Velquin&attachment=//' "$WORK/opener.log")
+[ "$(wc -l < "$WORK/opener.log")" = 2 ] || fail "xdg-open got more than one argument"
+attachment=$(head -n1 "$WORK/opener.log" | sed 's/^mailto:?subject=Velquin&attachment=//')
 [[ "$attachment" == "$WORK/app/temp_snip_"*.png ]] || fail "attachment: $attachment"
 cw=$((w / 3)) ch=$((h / 3))
 convert "$WORK/pattern.png" -crop ${cw}x$ch+$cw+$ch +repage "$WORK/want.png"

@@ -200,7 +200,7 @@ choose_in_dropdown() {
   local x=$1 steps=$2 key=Down id
   id=$(main_window)
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + x)) $((Y + 37 + 19)) click 1
+  xdotool mousemove $((X + x)) $((Y + TOOLBAR_ROW)) click 1
   popup_shown() { velquin_windows | awk '$4 >= 100 && $4 < 400 && $5 > 50 {f = 1} END {exit !f}'; }
   wait_for 5 popup_shown || fail "the drop-down list did not open"
   sleep 0.2
@@ -210,12 +210,62 @@ choose_in_dropdown() {
   xdotool key Return
 }
 
-# Clicks a toolbar control of the main window: x is its centre in the row (logical px).
-click_toolbar() {
-  local s=${QT_SCALE_FACTOR:-1}
+# ---- the main window's layout ------------------------------------------------
+# Where each control sits, in logical pixels from the window's top-left corner: the
+# title bar is 37 high, the toolbar row 39 below it; the output buttons are 37 wide
+# at 2-px spacing inside a 7-px margin, held against the right end.
+TITLE_ROW=18
+TOOLBAR_ROW=56
+declare -A CONTROL_X=(
+  [close]=20 [minimise]=43 [maximise]=66 [about]=97
+  [new]=27 [pen]=353 [highlighter]=390 [eraser]=427 [undo]=491 [clear]=528
+)
+OUTPUTS=(print mail save copy)   # counted from the right end
+
+# Screen position "x y" of a named control of the main window, at any QT_SCALE_FACTOR.
+control_at() {
+  local name=$1 s=${QT_SCALE_FACTOR:-1} i x y=$TOOLBAR_ROW
   eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-  xdotool mousemove $((X + $1 * s)) $((Y + 56 * s)) click 1
+  case $name in
+    close|minimise|maximise|about) x=${CONTROL_X[$name]}; y=$TITLE_ROW ;;
+    print|mail|save|copy)
+      for i in "${!OUTPUTS[@]}"; do [ "${OUTPUTS[$i]}" = "$name" ] && break; done
+      x=$((WIDTH / s - 7 - 18 - i * 39)) ;;
+    *) x=${CONTROL_X[$name]:?unknown control $name} ;;
+  esac
+  echo $((X + x * s)) $((Y + y * s))
+}
+
+# Clicks a named control of the main window.
+click_control() {
+  local x y
+  read -r x y < <(control_at "$1")
+  xdotool mousemove "$x" "$y" click 1
   sleep 0.2
+}
+
+# Ctrl+N, a rectangle dragged from (x1, y1) to (x2, y2), and the window back with it.
+snip_rectangle() {
+  start_capture_with_ctrl_n
+  drag "$@"
+  wait_for 10 main_window_shown || fail "no snip"
+  sleep 0.5
+}
+
+# An xdg-open on PATH that logs each call to $WORK/opener.log: one argument a line,
+# then "--". Programs started after this find it first.
+fake_opener() {
+  mkdir -p "$WORK/bin"
+  cat > "$WORK/bin/xdg-open" <<SH
+#!/bin/sh
+for arg in "\$@"; do printf '%s\n' "\$arg"; done >> "$WORK/opener.log"
+echo "--" >> "$WORK/opener.log"
+SH
+  chmod +x "$WORK/bin/xdg-open"
+  export PATH="$WORK/bin:$PATH"
+}
+opener_calls() {
+  if [ -f "$WORK/opener.log" ]; then grep -c -- '^--$' "$WORK/opener.log"; else echo 0; fi
 }
 
 # The tray icon's menu: opened with a right click, then driven by keys once it shows.

@@ -14,12 +14,11 @@ ls "$prefix"/share/icons/hicolor/*/apps/velquin.png > /dev/null || fail "no icon
 command=$(sed -n 's/^Exec=//p' "$entry")
 [ "$command" = "$prefix/bin/velquin" ] || fail "menu entry starts '$command'"
 
-mkdir -p "$WORK/bin" "$WORK/elsewhere"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> %s/opener.log\n' "$WORK" > "$WORK/bin/xdg-open"
-chmod +x "$WORK/bin/xdg-open"
+mkdir -p "$WORK/elsewhere"
+fake_opener
 show_test_pattern
 cd "$WORK/elsewhere"
-PATH="$WORK/bin:$PATH" start_velquin "$command"
+start_velquin "$command"
 splash_shown() { velquin_windows | awk '$4 == 200 && $5 == 200 {f = 1} END {exit !f}'; }
 wait_for 10 splash_shown || fail "no splash"
 sleep 0.3
@@ -27,13 +26,9 @@ sleep 0.3
 [ "$(pixel_at 405 273)" != "#ffffff" ] || fail "the installed program's splash shows no logo"
 [ "$(pixel_at 450 343)" = "#ffffff" ] || fail "the splash shows the drawn disc, not the logo"
 wait_main_window > /dev/null
-start_capture_with_ctrl_n
-drag 100 100 300 250
-wait_for 10 main_window_shown || fail "no snip"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-xdotool mousemove $((X + WIDTH - 7 - 18 - 39)) $((Y + 56)) click 1
-wait_for 5 test -s "$WORK/opener.log" || fail "mail did not start xdg-open"
+snip_rectangle 100 100 300 250
+click_control mail
+wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
 ls "$prefix"/lib/velquin/temp_snip_*.png > /dev/null 2>&1 || fail "no temporary file beside the installed program"
 [ -z "$(ls "$WORK/elsewhere")" ] || fail "files written to the working directory"
 echo "PASS"

@@ -8,14 +8,10 @@ cp "$BIN" "$WORK/app/velquin"
 show_test_pattern
 PATH="$WORK/nobin" start_velquin "$WORK/app/velquin"
 wait_main_window > /dev/null
-start_capture_with_ctrl_n
-drag 100 100 260 220
-wait_for 10 main_window_shown || fail "no snip"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-for entry in "2 Enviar temp_snip_" "1 Imprimir temp_print_"; do
-  read -r n title prefix <<< "$entry"
-  xdotool mousemove $((X + WIDTH - 7 - 18 - (n - 1) * 39)) $((Y + 56)) click 1
+snip_rectangle 100 100 260 220
+for entry in "mail Enviar temp_snip_" "print Imprimir temp_print_"; do
+  read -r control title prefix <<< "$entry"
+  click_control "$control"
   wait_active_titled "$title"
   ls "$WORK/app/$prefix"*.png > /dev/null 2>&1 || fail "no $prefix file written"
   sleep 0.3

@@ -6,30 +6,15 @@ in_xsession 900x600 "$@"
 
 # The program runs from a folder of its own, so its temporary files are easy to see;
 # a file an earlier run left behind must go at the real close as well.
-mkdir -p "$WORK/app" "$WORK/bin" "$WORK/nobin"
+mkdir -p "$WORK/app"
 cp "$BIN" "$WORK/app/velquin"
 touch "$WORK/app/temp_snip_19990101_000000.png" "$WORK/app/keep.png"
-cat > "$WORK/bin/xdg-open" <<SH
-#!/bin/sh
-for arg in "\$@"; do printf '%s\n' "\$arg"; done >> "$WORK/opener.log"
-echo "--" >> "$WORK/opener.log"
-SH
-chmod +x "$WORK/bin/xdg-open"
+fake_opener
 
 show_test_pattern
-PATH="$WORK/bin:$PATH" start_velquin "$WORK/app/velquin"
+start_velquin "$WORK/app/velquin"
 wait_main_window > /dev/null
-start_capture_with_ctrl_n
-drag 100 100 260 220
-wait_for 10 main_window_shown || fail "no snip"
-sleep 0.5
-
-button() {  # centre of an output button, counted from the right end: 1 = print
-  local id
-  id=$(main_window)
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo $((X + WIDTH - 7 - 18 - (${1} - 1) * 39)) $((Y + 37 + 19))
-}
+snip_rectangle 100 100 260 220
 
 # Save through the real dialog, as BMP by the name's suffix.
 focus_main
@@ -43,12 +28,10 @@ sleep 0.3
 [[ "$(identify -format '%m %wx%h' "$WORK/saved.bmp")" == BMP*" 160x120" ]] || fail "saved file is not a 160x120 BMP"
 
 # Mail and print hand one argument each to the opener.
-read -r mx my < <(button 2)
-xdotool mousemove "$mx" "$my" click 1
-wait_for 5 grep -q -- -- "$WORK/opener.log" || fail "mail did not start xdg-open"
-read -r px py < <(button 1)
-xdotool mousemove "$px" "$py" click 1
-wait_for 5 test "$(grep -c -- '^--$' "$WORK/opener.log")" = 2 || fail "print did not start xdg-open"
+click_control mail
+wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+click_control print
+wait_for 5 test "$(opener_calls)" = 2 || fail "print did not start xdg-open"
 mapfile -t lines < "$WORK/opener.log"
 [ ${#lines[@]} = 4 ] || fail "opener got ${#lines[@]} lines: ${lines[*]}"
 [[ "${lines[0]}" == "mailto:?subject=Velquin&attachment=$WORK/app/temp_snip_"*.png ]] || fail "mail URL: ${lines[0]}"
@@ -57,8 +40,7 @@ attachment=${lines[0]#mailto:?subject=Velquin&attachment=}
 [ "$(identify -format %wx%h "$attachment")" = 160x120 ] || fail "mail's temporary file is not the snip"
 
 # The minimise button and a window-manager close both hide to the tray.
-eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-xdotool mousemove $((X + 43)) $((Y + 18)) click 1
+click_control minimise
 wait_for 5 test -z "$(main_window)" || fail "the minimise button did not hide the window"
 read -r tx ty < <(tray_icon_centre)
 xdotool mousemove "$tx" "$ty" click 1

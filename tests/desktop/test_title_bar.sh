@@ -10,13 +10,13 @@ geometry
 x0=$X y0=$Y
 
 # A drag on the title text moves the window by the pointer's travel.
-drag $((x0 + 400)) $((y0 + 18)) $((x0 + 500)) $((y0 + 68))
+drag $((x0 + 400)) $((y0 + TITLE_ROW)) $((x0 + 500)) $((y0 + TITLE_ROW + 50))
 sleep 0.4
 geometry
 [ "$X" = $((x0 + 100)) ] && [ "$Y" = $((y0 + 50)) ] || fail "drag moved the window to ($X, $Y)"
 
 # A double-click maximises, a second one restores.
-xdotool mousemove $((X + 300)) $((Y + 18)) click --repeat 2 --delay 80 1
+xdotool mousemove $((X + 300)) $((Y + TITLE_ROW)) click --repeat 2 --delay 80 1
 maximised() { geometry; [ "$WIDTH" -ge 880 ]; }
 wait_for 5 maximised || fail "double-click did not maximise (${WIDTH}x$HEIGHT)"
 sleep 0.5
@@ -27,7 +27,7 @@ restored() { geometry; [ "$WIDTH" = 805 ]; }
 wait_for 5 restored || fail "second double-click did not restore (${WIDTH}x$HEIGHT)"
 
 # Dragging a maximised window restores it on the first movement and moves it.
-xdotool mousemove $((X + 300)) $((Y + 18)) click --repeat 2 --delay 80 1
+xdotool mousemove $((X + 300)) $((Y + TITLE_ROW)) click --repeat 2 --delay 80 1
 wait_for 5 maximised || fail "could not maximise again"
 sleep 0.5
 row=$(title_bar_row 300)
@@ -38,7 +38,7 @@ geometry
 [ "$Y" -gt 100 ] || fail "the restored window did not follow the pointer (y=$Y)"
 
 # The "?" button opens the About dialog; Escape closes it.
-xdotool mousemove $((X + 97)) $((Y + 18)) click 1
+click_control about
 about_shown() { xdotool search --onlyvisible --name '^Acerca de Velquin$'; }
 wait_for 5 about_shown || fail "the About dialog did not open"
 about=$(about_shown | head -n1)

@@ -1,0 +1,21 @@
+#include "widgets/hover_button.h"
+
+HoverButton::HoverButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void HoverButton::enterEvent(QEvent* event)
+{
+    hovered = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void HoverButton::leaveEvent(QEvent* event)
+{
+    hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
