@@ -32,6 +32,13 @@ QPoint center_position(const QSize& available_size, const QSize& window_size)
                   floor_div(available_size.height() - window_size.height(), 2));
 }
 
+QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_size)
+{
+    const int x = std::max(area.left(), std::min(pos.x(), area.right() + 1 - window_size.width()));
+    const int y = std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - window_size.height()));
+    return QPoint(x, y);
+}
+
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
@@ -111,8 +118,11 @@ void MainWindow::_connect_toolbar()
 int MainWindow::_minimum_width() const
 {
     // The toolbar's fixed-size controls need more than 552 pixels; any narrower and
-    // they are drawn over each other, so a click lands on the wrong control.
-    return std::max(552, toolbar_row->minimumSizeHint().width());
+    // they are drawn over each other, so a click lands on the wrong control. A
+    // screen narrower still gets a window no wider than itself.
+    const int needed = std::max(552, toolbar_row->minimumSizeHint().width());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::min(needed, screen->availableGeometry().width()) : needed;
 }
 
 void MainWindow::_center_window()
@@ -121,6 +131,17 @@ void MainWindow::_center_window()
     if (!screen)
         return;
     move(center_position(screen->availableGeometry().size(), size()));
+    _keep_on_screen();
+}
+
+void MainWindow::_keep_on_screen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(size().boundedTo(area.size()));
+    move(keep_inside(area, pos(), size()));
 }
 
 void MainWindow::paintEvent(QPaintEvent*)
@@ -209,16 +230,17 @@ void MainWindow::_show_canvas()
     _canvas_visible = true;
     sep_line->show();
     canvas->show();
+    QScreen* screen = QGuiApplication::primaryScreen();
     // From now on the canvas takes all the room.
     _stack->itemAt(_stack->count() - 1)->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum,
                                                                   QSizePolicy::Fixed);
     _stack->invalidate();
-    setMinimumSize(_minimum_width(), 368);
-    QScreen* screen = QGuiApplication::primaryScreen();
+    setMinimumSize(_minimum_width(), std::min(368, screen ? screen->availableGeometry().height() : 368));
     if (_current_snip && screen)
         resize(first_snip_window_size(screen->availableGeometry().size(), _current_snip->size()));
     else
         resize(805, 575);
+    _keep_on_screen();
 }
 
 void MainWindow::_enable_action_buttons(bool enabled)

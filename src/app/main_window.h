@@ -19,6 +19,11 @@ class ToolbarRow;
 // available_size; desktop pixels, the area's own origin deliberately not added.
 QPoint center_position(const QSize& available_size, const QSize& window_size);
 
+// Top-left for a window of window_size moved as little as possible from pos to lie
+// inside area; desktop pixels. Where it is larger than the area, its top-left corner
+// (with the title bar's buttons) stays on the area.
+QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_size);
+
 // The program's one frameless window: title bar, toolbar row, separator, canvas.
 // It holds the state the subsystems share (the snip, the mode, the pen colour) and
 // wires their parts together; each slot hands its work to the subsystem it
@@ -75,6 +80,7 @@ private:
     void _accept_snip(const QPixmap& pixmap);
     void _flash(const std::optional<QString>& message);
     void _center_window();
+    void _keep_on_screen();
     int _minimum_width() const;
     void _setup_tray();
 

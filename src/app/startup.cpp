@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/theme.h"
+#include "session/clipboard_handover.h"
+#include "session/quit_signals.h"
 
 #include <QApplication>
 #include <QSplashScreen>
@@ -36,7 +38,10 @@ void install_palette(QApplication& app)
     app.setPalette(palette);
 }
 
-int run_velquin(int& argc, char** argv)
+namespace {
+
+// Process-wide settings that must be made before the application object exists.
+void prepare_process()
 {
     // Velquin never draws with OpenGL. Left alone, Qt's X11 plugin loads Mesa's
     // software renderer and LLVM (some 45 MB resident) only to ask what it could do.
@@ -47,6 +52,14 @@ int run_velquin(int& argc, char** argv)
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
 #endif
+}
+
+}  // namespace
+
+int run_velquin(int& argc, char** argv)
+{
+    prepare_process();
+    const QString display = display_name(argc, argv);
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     init_base_dir();
@@ -72,5 +85,13 @@ int run_velquin(int& argc, char** argv)
     install_palette(app);
     MainWindow main_window;
     window = &main_window;
-    return app.exec();
+    // A signal to end takes the same way out as "Salir".
+    QuitSignals quit_signals;
+    QObject::connect(&quit_signals, &QuitSignals::quit_requested, &main_window, [&]() {
+        main_window._tray_quit();
+        QCoreApplication::quit();
+    });
+    const int status = app.exec();
+    hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display);
+    return status;
 }

@@ -8,6 +8,7 @@
 #include "output/output_files.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTimer>
 
@@ -103,6 +104,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     _tray->hide();
-    sweep_temporary_files(BASE_DIR);
+    sweep_temporary_files(BASE_DIR, QCoreApplication::applicationPid());
     event->accept();
 }

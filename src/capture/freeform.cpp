@@ -7,17 +7,18 @@
 
 #include <QPainter>
 
-void SnipOverlay::_freeform_press(const QPoint& pos)
+void SnipOverlay::_freeform_press(const QPointF& exact)
 {
-    _freeform_path = {pos};
+    _freeform_path = {exact.toPoint()};
     _drawing = true;
     update();
 }
 
-void SnipOverlay::_freeform_move(const QPoint& pos)
+void SnipOverlay::_freeform_move(const QPointF& exact)
 {
     if (!_drawing)
         return;
+    const QPoint pos = exact.toPoint();
     _freeform_path.append(pos);
     // The picture turns dim with the second point; and Qt draws a one-segment
     // path with its own line rasterizer, so the third point redraws the first

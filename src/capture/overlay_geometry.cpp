@@ -70,6 +70,15 @@ QRect outline_bounds(const QVector<QPoint>& points)
     return QRect(min_x, min_y, max_x - min_x, max_y - min_y);
 }
 
+QRect device_selection(const QPointF& start, const QPointF& end, qreal dpr)
+{
+    // A pointer on device pixel p is reported at p / dpr: multiplying back and
+    // rounding recovers p exactly, where rounding the logical position first would
+    // add a column or row at fractional ratios.
+    const QPoint a = (start * dpr).toPoint(), b = (end * dpr).toPoint();
+    return selection_rect(a, b);
+}
+
 QRect to_device_rect(const QRect& logical, qreal dpr)
 {
     if (dpr == 1.0)

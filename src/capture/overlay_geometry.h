@@ -38,6 +38,11 @@ QRect fallback_region(const QPoint& pos);
 // Bounding box of a free-form outline, plain differences.
 QRect outline_bounds(const QVector<QPoint>& points);
 
+// The device pixels dragged over between two exact pointer positions (overlay
+// coordinates, as the pointer reported them) on a picture of ratio dpr: the device
+// pixels the two positions fall on, as plain differences like selection_rect.
+QRect device_selection(const QPointF& start, const QPointF& end, qreal dpr);
+
 // Logical rectangle to the device pixels of a picture with ratio dpr: every
 // physical pixel touched by the logical rectangle is included.
 QRect to_device_rect(const QRect& logical, qreal dpr);

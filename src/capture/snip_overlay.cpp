@@ -78,13 +78,13 @@ void SnipOverlay::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && _mode().press)
-        (this->*_mode().press)(event->pos());
+        (this->*_mode().press)(event->localPos());
 }
 
 void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
 {
     if (_mode().move)
-        (this->*_mode().move)(event->pos());
+        (this->*_mode().move)(event->localPos());
 }
 
 void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)
@@ -123,27 +123,30 @@ QRect SnipOverlay::_get_selection_rect() const
     return selection_rect(_start_point, _end_point);
 }
 
-void SnipOverlay::_rect_press(const QPoint& pos)
+void SnipOverlay::_rect_press(const QPointF& pos)
 {
-    _start_point = pos;
-    _end_point = pos;
+    _start_point = pos.toPoint();
+    _end_point = pos.toPoint();
+    _start_exact = _end_exact = pos;
     _drawing = true;
     update();
 }
 
-void SnipOverlay::_rect_move(const QPoint& pos)
+void SnipOverlay::_rect_move(const QPointF& pos)
 {
     if (!_drawing)
         return;
-    _end_point = pos;
+    _end_point = pos.toPoint();
+    _end_exact = pos;
     _update_marks();
 }
 
 void SnipOverlay::_rect_release()
 {
     const QRect r = _get_selection_rect();
-    if (r.width() > 5 && r.height() > 5)
-        _take_snip_rect(r);
+    if (r.width() > 5 && r.height() > 5 && _screen_pixmap)
+        _take_snip_device(device_selection(_start_exact, _end_exact,
+                                           _screen_pixmap->devicePixelRatio()));
     else
         close();
 }
@@ -155,20 +158,23 @@ QRect SnipOverlay::_rect_undimmed_area() const
 
 // ---- window grid ----------------------------------------------------------
 
-void SnipOverlay::_highlight_window_at(const QPoint& pos)
+void SnipOverlay::_highlight_window_at(const QPointF& pos)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (_drawing || !screen)
         return;
-    _highlighted_window_rect = grid_cell(pos, screen->geometry().size());
+    _highlighted_window_rect = grid_cell(pos.toPoint(), screen->geometry().size());
     _update_marks();
 }
 
-void SnipOverlay::_capture_window_at(const QPoint& pos)
+void SnipOverlay::_capture_window_at(const QPointF& pos)
 {
     const QRect region = _highlighted_window_rect ? *_highlighted_window_rect
-                                                  : fallback_region(pos);
-    _take_snip_rect(region);
+                                                  : fallback_region(pos.toPoint());
+    if (_screen_pixmap)
+        _take_snip_device(to_device_rect(region, _screen_pixmap->devicePixelRatio()));
+    else
+        close();
 }
 
 QRect SnipOverlay::_cell_undimmed_area() const
@@ -184,13 +190,11 @@ QRect SnipOverlay::_device_cut(const QRect& logical) const
     return device.intersected(QRect(QPoint(0, 0), _screen_pixmap->size()));
 }
 
-void SnipOverlay::_take_snip_rect(const QRect& r)
+void SnipOverlay::_take_snip_device(const QRect& device)
 {
-    if (_screen_pixmap) {
-        const QRect cut = _device_cut(r);
-        // An empty cut would make QPixmap::copy return the whole picture.
-        if (!cut.isEmpty())
-            emit snip_taken(as_snip(_screen_pixmap->copy(cut)));
-    }
+    const QRect cut = device.intersected(QRect(QPoint(0, 0), _screen_pixmap->size()));
+    // An empty cut would make QPixmap::copy return the whole picture.
+    if (!cut.isEmpty())
+        emit snip_taken(as_snip(_screen_pixmap->copy(cut)));
     close();
 }

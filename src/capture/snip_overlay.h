@@ -51,8 +51,8 @@ private:
     // press, a move and the left release do, and what it draws over the picture.
     // An empty entry does nothing (or, for the areas, gives nothing).
     struct Mode {
-        void (SnipOverlay::*press)(const QPoint& pos);
-        void (SnipOverlay::*move)(const QPoint& pos);
+        void (SnipOverlay::*press)(const QPointF& pos);
+        void (SnipOverlay::*move)(const QPointF& pos);
         void (SnipOverlay::*release)();
         bool (SnipOverlay::*picture_undimmed)() const;
         void (SnipOverlay::*draw_marks)(QPainter& p);
@@ -62,8 +62,8 @@ private:
     const Mode& _mode() const;
 
     // Rectangle mode (overlay coordinates).
-    void _rect_press(const QPoint& pos);
-    void _rect_move(const QPoint& pos);
+    void _rect_press(const QPointF& pos);
+    void _rect_move(const QPointF& pos);
     void _rect_release();
     void _draw_rect_marks(QPainter& p);
     QRect _rect_undimmed_area() const;
@@ -71,22 +71,22 @@ private:
     QRect _get_selection_rect() const;
 
     // Window-grid mode.
-    void _highlight_window_at(const QPoint& pos);
-    void _capture_window_at(const QPoint& pos);
+    void _highlight_window_at(const QPointF& pos);
+    void _capture_window_at(const QPointF& pos);
     void _draw_cell_marks(QPainter& p);
     QRect _cell_undimmed_area() const;
     QRegion _cell_marks_area() const;
 
     // Free-form mode.
-    void _freeform_press(const QPoint& pos);
-    void _freeform_move(const QPoint& pos);
+    void _freeform_press(const QPointF& pos);
+    void _freeform_move(const QPointF& pos);
     void _freeform_release();
     bool _freeform_first_point() const;
     void _draw_outline_preview(QPainter& p);
     void _take_snip_freeform();
 
-    // Hand-off: the cut of the frozen picture, emitted as a snip.
-    void _take_snip_rect(const QRect& r);
+    // Hand-off: a rectangle of the frozen picture's device pixels, emitted as a snip.
+    void _take_snip_device(const QRect& device);
     // Picture rectangle in device pixels for a logical region, cut at the picture's edges.
     QRect _device_cut(const QRect& logical) const;
 
@@ -111,6 +111,10 @@ private:
     std::optional<QPixmap> _screen_pixmap;
     std::optional<QPoint> _start_point;
     std::optional<QPoint> _end_point;
+    // The same two positions as the pointer reported them, unrounded: on a screen
+    // scaled by a fraction they tell which device pixels were dragged over.
+    QPointF _start_exact;
+    QPointF _end_exact;
     bool _drawing = false;
     QVector<QPoint> _freeform_path;
     std::optional<QRect> _highlighted_window_rect;

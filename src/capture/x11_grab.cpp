@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QX11Info>
 
-#ifdef VELQUIN_HAVE_XCB_SHM
 #include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -14,22 +14,14 @@
 
 namespace {
 
-// A connection of our own, opened on first use and kept for the run.
+// Qt's own connection: the X server the program's windows are on, also when it was
+// chosen with -display rather than $DISPLAY.
 xcb_connection_t* connection(int* screen_number)
 {
-    static xcb_connection_t* conn = nullptr;
-    static int number = 0;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        conn = xcb_connect(nullptr, &number);
-        if (xcb_connection_has_error(conn)) {
-            xcb_disconnect(conn);
-            conn = nullptr;
-        }
-    }
-    *screen_number = number;
-    return conn;
+    if (!QX11Info::isPlatformX11())
+        return nullptr;
+    *screen_number = QX11Info::appScreen();
+    return QX11Info::connection();
 }
 
 xcb_screen_t* x_screen(xcb_connection_t* c, int number)
@@ -68,7 +60,6 @@ bool plain_rgb32(xcb_connection_t* c, xcb_screen_t* s)
 // per page on both sides (over 100 ms for a 4K screen here), so a segment is kept
 // and written again by the next grab once nothing refers to its picture any more.
 struct Segment {
-    xcb_connection_t* c;
     xcb_shm_seg_t id;
     void* memory;
     size_t bytes;
@@ -77,8 +68,12 @@ struct Segment {
 void release_segment(void* info)
 {
     auto* segment = static_cast<Segment*>(info);
-    xcb_shm_detach(segment->c, segment->id);
-    xcb_flush(segment->c);
+    // The last picture may outlive Qt's connection (a static at exit): then the server
+    // has let go already.
+    if (xcb_connection_t* c = QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr) {
+        xcb_shm_detach(c, segment->id);
+        xcb_flush(c);
+    }
     shmdt(segment->memory);
     delete segment;
 }
@@ -104,7 +99,7 @@ Segment* new_segment(xcb_connection_t* c, size_t bytes)
         shmdt(memory);
         return nullptr;
     }
-    return new Segment{c, seg, memory, bytes};
+    return new Segment{seg, memory, bytes};
 }
 
 QImage& kept_picture()
@@ -208,14 +203,3 @@ QPixmap grab_screen_shm(QScreen* screen)
     make_opaque(static_cast<quint32*>(segment->memory), segment->bytes / 4);
     return QPixmap::fromImage(kept_picture());  // shares the segment, no copy
 }
-
-#else
-
-QPixmap grab_screen_shm(QScreen*)
-{
-    return QPixmap();
-}
-
-void release_grab_buffer() {}
-
-#endif

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QUrl>
 
 namespace {
 
@@ -17,8 +18,9 @@ const QString OPENER = QStringLiteral("xdg-open");
 std::optional<QString> write_temporary(const QPixmap& image, const QString& prefix,
                                        const QString& box_title, Desktop& desktop, QWidget* parent)
 {
-    const QString path = base_path(temporary_name(prefix, QDateTime::currentDateTime()));
-    if (!image.save(path, "PNG")) {
+    const QString path = base_path(
+        temporary_name(prefix, QDateTime::currentDateTime(), QCoreApplication::applicationPid()));
+    if (!write_image_file(image.toImage(), path, "png")) {
         desktop.information(parent, box_title,
                             QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
         return std::nullopt;
@@ -27,6 +29,13 @@ std::optional<QString> write_temporary(const QPixmap& image, const QString& pref
 }
 
 }  // namespace
+
+QString mail_url(const QString& attachment)
+{
+    // Encoded, so that "&", "#", "%" or a space in the path cannot cut or change it.
+    return QStringLiteral("mailto:?subject=Velquin&attachment=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(attachment, "/"));
+}
 
 Flash copy_image(const QPixmap& image)
 {
@@ -42,7 +51,7 @@ Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent)
         QString::fromUtf8(SAVE_FILTER), &selected_filter);
     if (path.isEmpty())
         return std::nullopt;
-    if (!image.save(path, save_format(path, selected_filter).constData())) {
+    if (!write_image_file(image.toImage(), path, save_format(path, selected_filter))) {
         desktop.warning(parent, QStringLiteral("Guardar"),
                         QStringLiteral("No se pudo guardar la imagen en:\n") + path);
         return std::nullopt;
@@ -57,7 +66,7 @@ Flash email_image(const QPixmap& image, Desktop& desktop, QWidget* parent)
         write_temporary(image, QStringLiteral("temp_snip_"), title, desktop, parent);
     if (!path)
         return std::nullopt;
-    if (!desktop.start_detached(OPENER, {QStringLiteral("mailto:?subject=Velquin&attachment=") + *path}) &&
+    if (!desktop.start_detached(OPENER, {mail_url(*path)}) &&
         !desktop.start_detached(OPENER, {QStringLiteral("mailto:?subject=Velquin")}))
         desktop.information(parent, title, QStringLiteral("El recorte se guardó en:\n") + *path);
     return QStringLiteral("¡Enviando!");

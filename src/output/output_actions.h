@@ -11,6 +11,9 @@ class QWidget;
 
 using Flash = std::optional<QString>;
 
+// The mail handler's URL for an attachment path, the path percent-encoded.
+QString mail_url(const QString& attachment);
+
 Flash copy_image(const QPixmap& image);
 // Asks for a path and writes the image in the format its name (or filter) says.
 Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestApp : public QObject {
     Q_OBJECT
@@ -69,6 +70,20 @@ private slots:
         QCOMPARE(QColor(missing.pixel(100, 145)), QColor(OLIVE_ACCENT));
         QCOMPARE(QColor(missing.pixel(20, 20)), QColor(Qt::white));
         QCOMPARE(QColor(missing.pixel(100, 195)), QColor(OLIVE_ACCENT));  // accent bar
+    }
+
+    void logo_edge_cases()
+    {
+        // A named pipe would block the read forever: only regular files are opened.
+        const QString fifo = dir.filePath("logo.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(load_logo_image(fifo).isNull());
+        QFile::remove(fifo);
+        // A large logo is decoded at about the size it is shown at.
+        const QImage big = load_logo_image(write_logo(QSize(4000, 2000)));
+        QCOMPARE(big.size(), QSize(LOGO_DECODE_SIDE, LOGO_DECODE_SIDE / 2));
+        QCOMPARE(QColor(big.pixel(10, 10)), QColor(Qt::red));
+        QCOMPARE(load_logo_image(write_logo(QSize(200, 100))).size(), QSize(200, 100));
     }
 
     void base_dir_ignores_working_directory()

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -25,12 +26,37 @@ private slots:
         QCOMPARE(center_position(available, QSize(805, 78)), expected);
     }
 
+    void kept_inside_the_screen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        const QRect area(0, 24, 640, 456);  // a 640 x 480 screen below a 24-px panel
+        QTest::newRow("inside stays") << area << QPoint(10, 30) << QSize(300, 200) << QPoint(10, 30);
+        QTest::newRow("wider than the area: left edge") << area << QPoint(-35, 201) << QSize(710, 78) << QPoint(0, 201);
+        QTest::newRow("runs off the bottom") << area << QPoint(0, 201) << QSize(640, 368) << QPoint(0, 112);
+        QTest::newRow("above the panel") << area << QPoint(50, 0) << QSize(300, 200) << QPoint(50, 24);
+        QTest::newRow("taller than the area: top edge") << area << QPoint(0, 100) << QSize(600, 900) << QPoint(0, 24);
+    }
+    void kept_inside_the_screen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QPoint, pos);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(keep_inside(area, pos, window), expected);
+    }
+
     void initial_frame()
     {
         FakeDesktopScope fake;
         MainWindow window;
         MainWindowTestAccess in{window};
-        QCOMPARE(window.size(), QSize(805, 78));
+        // 805 wide, but never wider than the screen (this test platform's is 800).
+        const QSize expected =
+            QSize(805, 78).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
+        QCOMPARE(window.size(), expected);
         // Never narrower than the toolbar row's fixed-size controls.
         QCOMPARE(window.minimumSize(), QSize(710, 78));
         QCOMPARE(window.windowFlags(),
@@ -42,7 +68,7 @@ private slots:
         QCOMPARE(in.toolbar().height(), 39);
         QVERIFY(in.sep_line()->isHidden());
         QVERIFY(in.canvas().isHidden());
-        QCOMPARE(window.size(), QSize(805, 78));
+        QCOMPARE(window.size(), expected);
         QVERIFY(window.styleSheet().contains(QStringLiteral("border: 1px solid #C8D0D8")));
 
         // The painted rounded border: OLIVE_BORDER on the edge, white inside.

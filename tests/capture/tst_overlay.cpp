@@ -194,6 +194,27 @@ private slots:
         QCOMPARE(to_device_rect(QRect(3, 5, 7, 9), 1.5), QRect(4, 7, 11, 14));
     }
 
+    void device_selection_at_scale_data()
+    {
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<QPoint>("from");  // device pixels; the pointer reports them / dpr
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QRect>("device");
+        QTest::newRow("1") << 1.0 << QPoint(100, 100) << QPoint(400, 300) << QRect(100, 100, 300, 200);
+        QTest::newRow("2") << 2.0 << QPoint(200, 200) << QPoint(500, 400) << QRect(200, 200, 300, 200);
+        QTest::newRow("1.25") << 1.25 << QPoint(101, 99) << QPoint(401, 299) << QRect(101, 99, 300, 200);
+        QTest::newRow("1.5") << 1.5 << QPoint(101, 101) << QPoint(401, 301) << QRect(101, 101, 300, 200);
+        QTest::newRow("1.5, backwards") << 1.5 << QPoint(401, 301) << QPoint(101, 101) << QRect(101, 101, 300, 200);
+    }
+    void device_selection_at_scale()
+    {
+        QFETCH(qreal, dpr);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QRect, device);
+        QCOMPARE(device_selection(QPointF(from) / dpr, QPointF(to) / dpr, dpr), device);
+    }
+
     void freeform_point_count_data()
     {
         QTest::addColumn<int>("points");

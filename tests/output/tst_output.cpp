@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImageReader>
 #include <QPainter>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,10 +34,29 @@ private slots:
         const QDateTime when(QDate(2025, 3, 14), QTime(9, 30, 5));
         QCOMPARE(time_stamp(when), QStringLiteral("20250314_093005"));
         QCOMPARE(default_save_name(when), QStringLiteral("Velquin_20250314_093005.png"));
-        QCOMPARE(temporary_name("temp_snip_", when), QStringLiteral("temp_snip_20250314_093005.png"));
+        QCOMPARE(temporary_name("temp_snip_", when, 4321),
+                 QStringLiteral("temp_snip_20250314_093005_4321.png"));
         QCOMPARE(QString::fromUtf8(SAVE_FILTER),
                  QStringLiteral("Imágenes PNG (*.png);;Imágenes JPEG (*.jpg);;Imágenes BMP "
                                 "(*.bmp);;Todos los archivos (*)"));
+    }
+
+    void temporary_file_owners_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("owner");  // 0: none
+        QTest::newRow("ours") << "temp_snip_20250314_093005_4321.png" << qint64(4321);
+        QTest::newRow("print") << "temp_print_20250314_093005_77.png" << qint64(77);
+        QTest::newRow("older runs: no id") << "temp_snip_20250314_093005.png" << qint64(0);
+        QTest::newRow("not a number") << "temp_snip_20250314_093005_x1.png" << qint64(0);
+        QTest::newRow("not png") << "temp_print_20250314_093005_77.txt" << qint64(0);
+        QTest::newRow("other prefix") << "Velquin_20250314_093005_77.png" << qint64(0);
+    }
+    void temporary_file_owners()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, owner);
+        QCOMPARE(temporary_file_owner(name).value_or(0), owner);
     }
 
     void sweep_takes_prefixed_entries_only()
@@ -50,12 +70,17 @@ private slots:
         touch("temp_print_notes.txt");
         touch("xtemp_snip_a.png");
         touch("Temp_snip_upper.png");
+        touch("temp_snip_20250101_000000_100.png");   // our own
+        touch("temp_print_20250101_000000_200.png");  // another copy, still running
+        touch("temp_snip_20250101_000000_300.png");   // a copy that has quit
         QDir(base.path()).mkdir("temp_snip_dir");
-        sweep_temporary_files(base.path());
+        sweep_temporary_files(base.path(), 100, [](qint64 pid) { return pid == 100 || pid == 200; });
         QStringList left = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         left.sort();
-        QCOMPARE(left, (QStringList{"Temp_snip_upper.png", "temp_snip_dir", "xtemp_snip_a.png"}));
-        sweep_temporary_files(base.filePath("does-not-exist"));  // nothing to list: no harm
+        QCOMPARE(left, (QStringList{"Temp_snip_upper.png", "temp_print_20250101_000000_200.png",
+                                    "temp_snip_dir", "xtemp_snip_a.png"}));
+        sweep_temporary_files(base.filePath("does-not-exist"), 100);  // nothing to list: no harm
+        QVERIFY(process_running(QCoreApplication::applicationPid()));
     }
 
     void nothing_before_a_snip()
@@ -113,6 +138,47 @@ private slots:
         QCOMPARE(save_format(name, filter), format);
     }
 
+    void transparency_by_format_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QRgb>("under_transparent");  // what a viewer shows there
+        QTest::newRow("png keeps it") << QByteArray("png") << qRgba(0, 0, 0, 0);
+        QTest::newRow("jpeg on white") << QByteArray("jpg") << qRgb(255, 255, 255);
+        QTest::newRow("bmp on white") << QByteArray("bmp") << qRgb(255, 255, 255);
+    }
+    void transparency_by_format()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QRgb, under_transparent);
+        // Transparent on the left, red on the right, each a whole JPEG block.
+        QImage image(32, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 16; x < 32; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        const QString path = dir.filePath("t." + format);
+        QVERIFY(write_image_file(image, path, format));
+        const QImage read = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        const QRgb shown = read.pixel(4, 8);
+        QCOMPARE(qAlpha(shown), qAlpha(under_transparent));
+        for (int channel : {qRed(shown), qGreen(shown), qBlue(shown)})  // JPEG may be off by one
+            QVERIFY2(qAbs(channel - qRed(under_transparent)) <= 2, qPrintable(QString::number(shown, 16)));
+        QVERIFY(qRed(read.pixel(27, 8)) > 200 && qGreen(read.pixel(27, 8)) < 60);
+    }
+
+    void failed_write_leaves_the_old_file()
+    {
+        const QString path = dir.filePath("old.png");
+        QImage old(8, 8, QImage::Format_RGB32);
+        old.fill(Qt::green);
+        QVERIFY(write_image_file(old, path, "png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(!write_image_file(image, path, "no-such-format"));
+        QCOMPARE(QImage(path).pixel(0, 0), qRgb(0, 255, 0));
+        QCOMPARE(QDir(dir.path()).entryList({"old.png*"}, QDir::Files), QStringList{"old.png"});
+    }
+
     void save_formats_data()
     {
         QTest::addColumn<QString>("name");
@@ -159,10 +225,11 @@ private slots:
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
     }
 
-    void mail_hands_unencoded_path()
+    void mail_hands_encoded_path()
     {
-        QTemporaryDir spaced(QDir::tempPath() + "/with blanks XXXXXX");
-        BASE_DIR = spaced.path();
+        // Characters that would cut or change an unencoded path in the URL.
+        QTemporaryDir odd(QDir::tempPath() + "/a&b #c%41 XXXXXX");
+        BASE_DIR = odd.path();
         FakeDesktop desktop;
         desktop.startable = QStringList{"xdg-open"};
         QCOMPARE(email_image(marked_up(), desktop, nullptr), Flash(QStringLiteral("¡Enviando!")));
@@ -170,9 +237,15 @@ private slots:
         const QStringList call = desktop.started[0];
         QCOMPARE(call.size(), 2);
         QCOMPARE(call[0], QStringLiteral("xdg-open"));
-        QVERIFY(call[1].startsWith("mailto:?subject=Velquin&attachment=" + spaced.path() + "/temp_snip_"));
-        const QString file = call[1].mid(QStringLiteral("mailto:?subject=Velquin&attachment=").size());
+        const QString prefix = QStringLiteral("mailto:?subject=Velquin&attachment=");
+        QVERIFY(call[1].startsWith(prefix));
+        const QString encoded = call[1].mid(prefix.size());
+        for (const char* raw : {"&", "#", " "})
+            QVERIFY2(!encoded.contains(QLatin1String(raw)), raw);
+        const QString file = QUrl::fromPercentEncoding(encoded.toLatin1());
+        QVERIFY(file.startsWith(odd.path() + "/temp_snip_"));
         QCOMPARE(QImage(file).size(), QSize(40, 30));
+        QCOMPARE(mail_url("/x/a b"), QStringLiteral("mailto:?subject=Velquin&attachment=/x/a%20b"));
     }
 
     void mail_and_print_without_opener()

@@ -1,0 +1,6 @@
+#include "session/clipboard_keeper.h"
+
+int main(int argc, char** argv)
+{
+    return run_clipboard_keeper(argc, argv);
+}

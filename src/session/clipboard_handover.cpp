@@ -1,0 +1,107 @@
+#include "session/clipboard_handover.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QX11Info>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+QString display_name(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return qEnvironmentVariable("DISPLAY");
+}
+
+bool clipboard_manager_present()
+{
+    if (!QX11Info::isPlatformX11())
+        return false;
+    xcb_connection_t* c = QX11Info::connection();
+    const char name[] = "CLIPBOARD_MANAGER";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE)
+        return false;  // never interned: nobody has claimed it
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool present = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return present;
+}
+
+namespace {
+
+// The picture goes to the keeper through a private file that it removes once read.
+QString write_hand_over_file(const QImage& image)
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QTemporaryFile file(QDir(dir.isEmpty() ? QDir::tempPath() : dir)
+                            .filePath(QStringLiteral("velquin-clipboard-XXXXXX.png")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    if (!image.save(&file, "PNG")) {
+        file.remove();
+        return QString();
+    }
+    return file.fileName();
+}
+
+bool start_keeper(const QString& program, const QString& picture, const QString& display)
+{
+    QProcess keeper;
+    keeper.setProgram(program);
+    keeper.setArguments({picture});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    keeper.setProcessEnvironment(environment);
+    keeper.setStandardOutputFile(QProcess::nullDevice());
+    keeper.setStandardErrorFile(QProcess::nullDevice());
+    return keeper.startDetached();
+}
+
+}  // namespace
+
+bool hand_over_clipboard(const QString& keeper_program, const QString& display)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!QX11Info::isPlatformX11() || !clipboard->ownsClipboard())
+        return false;
+    const QImage image = clipboard->image();
+    if (image.isNull() || clipboard_manager_present())
+        return false;
+    const QString picture = write_hand_over_file(image);
+    if (picture.isEmpty())
+        return false;
+    if (!start_keeper(keeper_program, picture, display)) {
+        QFile::remove(picture);
+        return false;
+    }
+    // A paste right after we are gone should find the keeper already serving.
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QObject::connect(clipboard, &QClipboard::changed, &loop, [&](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
+            loop.quit();
+    });
+    if (clipboard->ownsClipboard())
+        loop.exec();
+    return true;
+}

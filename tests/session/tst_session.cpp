@@ -1,0 +1,54 @@
+#include "session/clipboard_handover.h"
+#include "session/quit_signals.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <csignal>
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void signals_become_a_quit_request_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("TERM") << SIGTERM;
+        QTest::newRow("INT") << SIGINT;
+        QTest::newRow("HUP") << SIGHUP;
+    }
+    void signals_become_a_quit_request()
+    {
+        QFETCH(int, signal);
+        QuitSignals quit_signals;
+        QSignalSpy requested(&quit_signals, &QuitSignals::quit_requested);
+        QCOMPARE(::raise(signal), 0);  // still here: the default action did not run
+        QVERIFY(requested.wait(2000));
+        QCOMPARE(requested.count(), 1);
+    }
+
+    void display_from_options_or_environment_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("-display") << QStringList{"velquin", "-display", ":7"} << ":7";
+        QTest::newRow("--display") << QStringList{"velquin", "--display", ":8.0"} << ":8.0";
+        QTest::newRow("environment") << QStringList{"velquin", "-style", "Fusion"} << ":42";
+        QTest::newRow("option without value") << QStringList{"velquin", "-display"} << ":42";
+    }
+    void display_from_options_or_environment()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        qputenv("DISPLAY", ":42");
+        QVector<QByteArray> bytes;
+        QVector<char*> argv;
+        for (const QString& a : arguments)
+            bytes << a.toLocal8Bit();
+        for (QByteArray& b : bytes)
+            argv << b.data();
+        QCOMPARE(display_name(argv.size(), argv.data()), display);
+        qunsetenv("DISPLAY");
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
