@@ -118,11 +118,10 @@ void MainWindow::_connect_toolbar()
 int MainWindow::_minimum_width() const
 {
     // The toolbar's fixed-size controls need more than 552 pixels; any narrower and
-    // they are drawn over each other, so a click lands on the wrong control. A
-    // screen narrower still gets a window no wider than itself.
-    const int needed = std::max(552, toolbar_row->minimumSizeHint().width());
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? std::min(needed, screen->availableGeometry().width()) : needed;
+    // they are drawn over each other, so a click lands on the wrong control. On a
+    // screen narrower still, the window keeps this width with its left edge (and
+    // the title bar's buttons) on the screen.
+    return std::max(552, toolbar_row->minimumSizeHint().width());
 }
 
 void MainWindow::_center_window()

@@ -7,8 +7,10 @@
 #include "session/quit_signals.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QSplashScreen>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #ifdef __GLIBC__
@@ -61,7 +63,14 @@ int run_velquin(int& argc, char** argv)
     prepare_process();
     const QString display = display_name(argc, argv);
     QApplication app(argc, argv);
+    // At once, so that a signal during start-up also waits for the event loop.
+    QuitSignals quit_signals;
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Qt's file dialog keeps its history in ~/.config/QtProject.conf. Velquin stores
+    // nothing between runs: whatever Qt keeps lives in a folder that goes with the run.
+    const QTemporaryDir settings_dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
     init_base_dir();
     install_font_substitutions();
 
@@ -86,7 +95,6 @@ int run_velquin(int& argc, char** argv)
     MainWindow main_window;
     window = &main_window;
     // A signal to end takes the same way out as "Salir".
-    QuitSignals quit_signals;
     QObject::connect(&quit_signals, &QuitSignals::quit_requested, &main_window, [&]() {
         main_window._tray_quit();
         QCoreApplication::quit();

@@ -71,6 +71,9 @@ const SnipOverlay::Mode& SnipOverlay::_mode() const
 
 // ---- mouse and keys -------------------------------------------------------
 
+// The overlay is its own window: the window position is the pointer's position in
+// overlay coordinates as the pointer reported it, where the widget position has
+// been rounded to whole logical pixels.
 void SnipOverlay::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
@@ -78,13 +81,13 @@ void SnipOverlay::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && _mode().press)
-        (this->*_mode().press)(event->localPos());
+        (this->*_mode().press)(event->windowPos());
 }
 
 void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
 {
     if (_mode().move)
-        (this->*_mode().move)(event->localPos());
+        (this->*_mode().move)(event->windowPos());
 }
 
 void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)

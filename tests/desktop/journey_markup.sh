@@ -49,12 +49,7 @@ stroke pen 60
 stroke highlighter 150
 stroke eraser 240
 
-focus_main
-xdotool key ctrl+s
-wait_active_titled "Guardar recorte"
-xdotool key ctrl+a
-xdotool type --delay 5 "$WORK/journey.png"
-xdotool key Return
+save_as "$WORK/journey.png"
 wait_for 10 test -s "$WORK/journey.png" || fail "nothing saved"
 sleep 0.5
 [ "$(identify -format %wx%h "$WORK/journey.png")" = 400x300 ] || fail "saved snip is not 400x300"

@@ -41,10 +41,12 @@ wait_for() {
   done
 }
 
-# Starts the program (or another binary given as $1) with its output logged.
+# Starts the program (or another binary given as $1, with its arguments) with its
+# output logged.
 start_velquin() {
   local bin=${1:-$BIN}
-  "$bin" > "$WORK/velquin.log" 2>&1 &
+  [ $# -gt 0 ] && shift
+  "$bin" "$@" > "$WORK/velquin.log" 2>&1 &
   VELQUIN_PID=$!
 }
 
@@ -267,6 +269,29 @@ SH
 opener_calls() {
   if [ -f "$WORK/opener.log" ]; then grep -c -- '^--$' "$WORK/opener.log"; else echo 0; fi
 }
+
+# Ctrl+S in the main window and a path typed into the real save dialog.
+save_as() {
+  focus_main
+  xdotool key ctrl+s
+  wait_active_titled "Guardar recorte"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+
+# Waits until the program's process has ended; its exit status in EXIT_STATUS.
+wait_velquin_gone() {
+  wait_for "${1:-10}" bash -c "! kill -0 $VELQUIN_PID 2>/dev/null" || return 1
+  wait "$VELQUIN_PID" 2>/dev/null
+  EXIT_STATUS=$?
+  VELQUIN_PID=""
+}
+
+# The clipboard keeper of this session (its argument lies in our runtime directory).
+# ("[v]" keeps pgrep from finding a shell whose own command line holds the pattern.)
+keeper_running() { pgrep -f "[v]elquin-clipboard $XDG_RUNTIME_DIR" > /dev/null; }
+keeper_gone() { ! keeper_running; }
 
 # The tray icon's menu: opened with a right click, then driven by keys once it shows.
 tray_menu_shown() { velquin_windows | awk '$4 < 400 && $5 > 60 && $5 < 300 {f = 1} END {exit !f}'; }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Under QT_SCALE_FACTOR=2 a rectangle snip holds every physical pixel selected.
+# On a scaled desktop (QT_SCALE_FACTOR, 2 unless given) a rectangle snip holds
+# exactly the physical pixels dragged over: no column or row more at fractional scales.
+#   test_capture_scaled.sh [SCALE]
 source "$(dirname "$0")/lib.sh"
 in_xsession 900x600 "$@"
 
 show_test_pattern
-export QT_SCALE_FACTOR=2
+export QT_SCALE_FACTOR=${1:-2}
 start_velquin
 wait_main_window > /dev/null
 start_capture_with_ctrl_n

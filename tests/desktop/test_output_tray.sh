@@ -17,12 +17,7 @@ wait_main_window > /dev/null
 snip_rectangle 100 100 260 220
 
 # Save through the real dialog, as BMP by the name's suffix.
-focus_main
-xdotool key ctrl+s
-wait_active_titled "Guardar recorte"
-xdotool key ctrl+a
-xdotool type --delay 5 "$WORK/saved.bmp"
-xdotool key Return
+save_as "$WORK/saved.bmp"
 wait_for 10 test -s "$WORK/saved.bmp" || fail "nothing saved"
 sleep 0.3
 [[ "$(identify -format '%m %wx%h' "$WORK/saved.bmp")" == BMP*" 160x120" ]] || fail "saved file is not a 160x120 BMP"
