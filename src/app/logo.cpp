@@ -11,7 +11,21 @@ QImage load_logo_image(const QString& path)
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > LOGO_MAX_SIDE || size.height() > LOGO_MAX_SIDE))
         return QImage();
-    if (size.isValid() && (size.width() > LOGO_DECODE_SIDE || size.height() > LOGO_DECODE_SIDE))
-        reader.setScaledSize(size.scaled(LOGO_DECODE_SIDE, LOGO_DECODE_SIDE, Qt::KeepAspectRatio));
-    return reader.read();
+    const bool large =
+        size.isValid() && (size.width() > LOGO_DECODE_SIDE || size.height() > LOGO_DECODE_SIDE);
+    if (!large)
+        return reader.read();
+    const QSize shown = size.scaled(LOGO_DECODE_SIDE, LOGO_DECODE_SIDE, Qt::KeepAspectRatio);
+    // Qt decodes 8-bit images straight to the smaller size, row by row. A 16-bit one
+    // it decodes whole whatever we ask: then thin it out by sampling first, so that
+    // smoothing works on a small copy instead of a converted full-size one.
+    const QImage::Format format = reader.imageFormat();
+    if (format != QImage::Format_RGBA64 && format != QImage::Format_RGBX64 &&
+        format != QImage::Format_RGBA64_Premultiplied) {
+        reader.setScaledSize(shown);
+        return reader.read();
+    }
+    return reader.read()
+        .scaled(shown * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
