@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-program figures, run inside a private 3840 x 2160 X session:
-# start-up until the tray icon shows, Ctrl+N until the overlay is mapped, and the
-# resident memory idle in the tray and with the overlay up.
+# start-up until the tray icon shows, Ctrl+N (and Print) until the overlay is mapped,
+# and the resident memory idle in the tray and with the overlay up.
 VELQUIN_IN_X=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
 
@@ -19,8 +19,7 @@ startup=$(ms_since "$t0")
 wait_main_window > /dev/null
 
 hide_to_tray() {
-  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
-  xdotool mousemove $((X + 43)) $((Y + 18)) click 1
+  click_control minimise
   sleep 3
 }
 restore_from_tray() {
@@ -39,20 +38,29 @@ stdbuf -oL xev -root -event substructure 2>/dev/null |
 events_pid=$!
 sleep 0.5
 
-captures=()
+# Five captures started with a key, each timed from the key press until the overlay's
+# window is mapped: the median, then the five, in $timed.
 overlay_rss=""
-for i in 1 2 3 4 5; do
-  focus_main
-  t0=$EPOCHREALTIME
-  xdotool key ctrl+n
-  wait_for 10 overlay_shown || fail "no overlay"
-  mapped=$(awk -v t0="$t0" '$1 > t0 && /MapNotify/ {print $1; exit}' "$WORK/events.log")
-  captures+=("$(ms_since "$t0" | awk -v m="$mapped" -v t="$t0" '{printf "%.0f", (m - t) * 1000}')")
-  [ -z "$overlay_rss" ] && { sleep 0.5; overlay_rss=$(rss_mb); }
-  xdotool key Escape
-  wait_for 5 overlay_gone
-  restore_from_tray
-done
+time_key_to_overlay() {
+  local key=$1 i t0 mapped times=()
+  for i in 1 2 3 4 5; do
+    focus_main
+    t0=$EPOCHREALTIME
+    xdotool key "$key"
+    wait_for 10 overlay_shown || fail "no overlay after $key"
+    mapped=$(awk -v t0="$t0" '$1 > t0 && /MapNotify/ {print $1; exit}' "$WORK/events.log")
+    times+=("$(awk -v m="$mapped" -v t="$t0" 'BEGIN {printf "%.0f", (m - t) * 1000}')")
+    [ -z "$overlay_rss" ] && { sleep 0.5; overlay_rss=$(rss_mb); }
+    xdotool key Escape
+    wait_for 5 overlay_gone
+    restore_from_tray
+  done
+  timed="$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p) (${times[*]})"
+}
+time_key_to_overlay ctrl+n
+ctrl_n=$timed
+time_key_to_overlay Print
+print_key=$timed
 kill "$events_pid" 2>/dev/null
 
 # Idle in the tray again, after the captures.
@@ -61,10 +69,10 @@ idle_shown_rss=$(rss_mb)
 hide_to_tray
 idle_rss=$(rss_mb)
 
-median=$(printf '%s\n' "${captures[@]}" | sort -n | sed -n 3p)
 printf '%-52s %10s\n' "whole program, 3840 x 2160 screen" "value"
 printf '%-52s %7s ms\n' "start until the window is built and the tray icon shows" "$startup"
-printf '%-52s %7s ms  (%s)\n' "Ctrl+N until the overlay is mapped, median of 5" "$median" "${captures[*]}"
+printf '%-52s %7s ms\n' "Ctrl+N until the overlay is mapped, median of 5" "$ctrl_n"
+printf '%-52s %7s ms\n' "Print until the overlay is mapped, median of 5" "$print_key"
 printf '%-52s %7s MB\n' "resident memory, idle in the tray after start" "$fresh_rss"
 printf '%-52s %7s MB\n' "resident memory, window shown after 5 captures" "$idle_shown_rss"
 printf '%-52s %7s MB\n' "resident memory, idle in the tray after 5 captures" "$idle_rss"

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -51,9 +52,11 @@ MainWindow::MainWindow()
     _pen_color = PEN_COLOR;
     _capture = std::make_unique<CaptureWorkflow>();
     connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
+    connect(_capture.get(), &CaptureWorkflow::finished, this, [this]() { _capturing = false; });
 
     _init_ui();
     _connect_toolbar();
+    _init_shortcuts();
     setMinimumSize(_minimum_width(), 78);
     _center_window();
     _setup_tray();
@@ -159,25 +162,39 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     update();  // the rounded border follows the new size
 }
 
+void MainWindow::_init_shortcuts()
+{
+    // Window-wide, so they work from every control: a focused drop-down would
+    // otherwise take them as type-ahead.
+    const struct {
+        Qt::Key key;
+        void (MainWindow::*slot)();
+    } shortcuts[] = {{Qt::Key_N, &MainWindow::_start_capture},
+                     {Qt::Key_S, &MainWindow::_save_snip},
+                     {Qt::Key_C, &MainWindow::_copy_to_clipboard},
+                     {Qt::Key_Z, &MainWindow::_undo}};
+    for (const auto& s : shortcuts) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | s.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, s.slot);
+    }
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    const bool ctrl = event->modifiers() == Qt::ControlModifier;
-    const int key = event->key();
-    if (ctrl && key == Qt::Key_N)
-        _start_capture();
-    else if (ctrl && key == Qt::Key_S)
-        _save_snip();
-    else if (ctrl && key == Qt::Key_C)
-        _copy_to_clipboard();
-    else if (ctrl && key == Qt::Key_Z)
-        _undo();
-    else if (key == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape)
         _set_tool(AnnotationCanvas::TOOL_NONE);
     else
         QMainWindow::keyPressEvent(event);
 }
 
 // ---- capture ----------------------------------------------------------------
+
+void MainWindow::_request_capture()
+{
+    if (!_capturing)
+        _start_capture();
+}
 
 void MainWindow::_on_mode_changed(int index)
 {
@@ -189,6 +206,7 @@ void MainWindow::_on_mode_changed(int index)
 void MainWindow::_start_capture()
 {
     const int delay = toolbar_row->combo_delay->currentIndex();
+    _capturing = true;
     showMinimized();
     QTimer::singleShot(capture_delay_ms(delay), this, &MainWindow::_do_capture);
 }
@@ -203,6 +221,7 @@ void MainWindow::_do_capture()
         _accept_snip(*snip);
     showNormal();
     activateWindow();
+    _capturing = false;
 }
 
 void MainWindow::_accept_snip(const QPixmap& pixmap)

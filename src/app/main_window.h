@@ -36,6 +36,9 @@ public:
 
 public slots:
     // Capture workflow
+    // A capture asked for from outside the window (a key, the desktop); ignored
+    // while one is under way.
+    void _request_capture();
     void _on_mode_changed(int index);
     void _start_capture();
     void _do_capture();
@@ -65,6 +68,8 @@ public slots:
     void _start_capture_from_tray();
     void _tray_quit();
     void _real_close();
+    // Says once, in the tray, that the Print key belongs to another program.
+    void _note_print_key_unavailable();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,6 +81,7 @@ private:
     friend struct MainWindowTestAccess;
 
     void _init_ui();
+    void _init_shortcuts();
     void _connect_toolbar();
     void _accept_snip(const QPixmap& pixmap);
     void _flash(const std::optional<QString>& message);
@@ -90,6 +96,7 @@ private:
     QColor _pen_color;
     bool _canvas_visible = false;
     bool _really_close = false;
+    bool _capturing = false;  // from the request until the overlay closes
 
     CustomTitleBar* title_bar = nullptr;
     ToolbarRow* toolbar_row = nullptr;

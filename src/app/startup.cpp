@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/theme.h"
+#include "integration/application_service.h"
+#include "integration/print_key.h"
 #include "session/clipboard_handover.h"
 #include "session/quit_signals.h"
 
@@ -12,6 +14,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QX11Info>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -58,47 +61,104 @@ void prepare_process()
 
 }  // namespace
 
+namespace {
+
+// Qt's file dialog keeps its history in ~/.config/QtProject.conf. Velquin stores
+// nothing between runs: whatever Qt keeps lives in a folder that goes with the run.
+void keep_qt_settings_in(const QString& dir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+}
+
+// The splash for three seconds, then the window. Asked for the window sooner (by
+// the desktop), the splash goes at once; asked for a capture, it goes without the
+// window, which the capture brings up with its snip.
+class SplashPhase {
+public:
+    explicit SplashPhase(const QString& logo_path)
+        : _splash(paint_splash(logo_path))
+    {
+        _splash.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::SplashScreen);
+        _splash.show();
+        QCoreApplication::processEvents();
+        _timer.setSingleShot(true);
+        QObject::connect(&_timer, &QTimer::timeout, [this]() { show_window(); });
+        _timer.start(3000);
+    }
+    // The window exists by the time the timeout can be delivered: the event loop
+    // starts only after it is built.
+    void set_window(MainWindow* window) { _window = window; }
+    bool running() const { return _timer.isActive(); }
+    void show_window()
+    {
+        _timer.stop();
+        _window->show();
+        _splash.finish(_window);
+    }
+    void skip()
+    {
+        _timer.stop();
+        _splash.close();
+    }
+
+private:
+    QSplashScreen _splash;
+    QTimer _timer;
+    MainWindow* _window = nullptr;
+};
+
+// Everything that reaches the window from outside it: signals, the bus, the Print key.
+void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit_signals,
+                      ApplicationService& service, PrintKeyGrab& print_key)
+{
+    // A signal to end takes the same way out as "Salir".
+    QObject::connect(&quit_signals, &QuitSignals::quit_requested, &window, [&window]() {
+        window._tray_quit();
+        QCoreApplication::quit();
+    });
+    QObject::connect(&service, &ApplicationService::activate_requested, &window, [&]() {
+        if (splash.running())
+            splash.show_window();
+        else
+            window._tray_restore();
+    });
+    const auto capture = [&]() {
+        if (splash.running())
+            splash.skip();
+        window._request_capture();
+    };
+    QObject::connect(&service, &ApplicationService::capture_requested, &window, capture);
+    QObject::connect(&print_key, &PrintKeyGrab::pressed, &window, capture);
+    if (QX11Info::isPlatformX11() && !print_key.grabbed())
+        window._note_print_key_unavailable();
+}
+
+}  // namespace
+
 int run_velquin(int& argc, char** argv)
 {
     prepare_process();
     const QString display = display_name(argc, argv);
     QApplication app(argc, argv);
-    // At once, so that a signal during start-up also waits for the event loop.
-    QuitSignals quit_signals;
+    QuitSignals quit_signals;  // at once: a signal during start-up waits for the event loop
+    ApplicationService service;
+    if (claim_instance(&service) == InstanceClaim::AlreadyRunning) {
+        activate_running_instance();  // one Velquin a session: show that one
+        return 0;
+    }
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // Qt's file dialog keeps its history in ~/.config/QtProject.conf. Velquin stores
-    // nothing between runs: whatever Qt keeps lives in a folder that goes with the run.
     const QTemporaryDir settings_dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
+    keep_qt_settings_in(settings_dir.path());
     init_base_dir();
     install_font_substitutions();
 
-    const QString logo_path = base_path(QStringLiteral("logo.png"));
-    QSplashScreen splash(paint_splash(logo_path));
-    splash.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::SplashScreen);
-    splash.show();
-    app.processEvents();
-
-    MainWindow* window = nullptr;
-    QTimer timer;
-    timer.setSingleShot(true);
-    // Shows the window and lets the splash go; the window exists by the time the
-    // timeout can be delivered, since the event loop starts only after it is built.
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        window->show();
-        splash.finish(window);
-    });
-    timer.start(3000);
-
+    SplashPhase splash(base_path(QStringLiteral("logo.png")));
     install_palette(app);
     MainWindow main_window;
-    window = &main_window;
-    // A signal to end takes the same way out as "Salir".
-    QObject::connect(&quit_signals, &QuitSignals::quit_requested, &main_window, [&]() {
-        main_window._tray_quit();
-        QCoreApplication::quit();
-    });
+    splash.set_window(&main_window);
+    PrintKeyGrab print_key;
+    connect_requests(main_window, splash, quit_signals, service, print_key);
     const int status = app.exec();
     hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display);
     return status;

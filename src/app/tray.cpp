@@ -96,6 +96,15 @@ void MainWindow::_real_close()
     close();
 }
 
+void MainWindow::_note_print_key_unavailable()
+{
+    const QString note = QStringLiteral("La tecla Impr Pant la usa otro programa: "
+                                        "capture desde este icono o con Ctrl+N.");
+    _tray->setToolTip(_tray->toolTip() + QLatin1Char('\n') + note);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        _tray->showMessage(QStringLiteral("Velquin"), note, QSystemTrayIcon::Information, 5000);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!_really_close) {

@@ -48,6 +48,7 @@ void CaptureWorkflow::open_overlay(int mode)
 {
     _overlay = std::make_unique<SnipOverlay>(mode);
     connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
+    connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
     _overlay->start();
 }
 

@@ -36,6 +36,8 @@ public:
 
 signals:
     void snip_taken(const QPixmap& snip);
+    // The overlay closed: the capture is over, with a snip or without.
+    void finished();
 
 private:
     std::unique_ptr<SnipOverlay> _overlay;

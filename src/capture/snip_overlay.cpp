@@ -117,6 +117,7 @@ void SnipOverlay::hideEvent(QHideEvent* event)
             destroy();
     });
     QWidget::hideEvent(event);
+    emit closed();
 }
 
 // ---- rectangle ------------------------------------------------------------

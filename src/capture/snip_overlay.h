@@ -35,6 +35,8 @@ public:
 
 signals:
     void snip_taken(const QPixmap& snip);
+    // The overlay went away, with a snip or without.
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,8 +20,10 @@ wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
 mine=$(ls "$WORK/app"/temp_snip_*_"$first".png 2>/dev/null)
 [ -n "$mine" ] || fail "the first copy's file is not named for its process"
 
-# A second copy starts and quits (a signal takes the same way out as "Salir").
-"$WORK/app/velquin" > "$WORK/second.log" 2>&1 &
+# A second copy starts and quits (a signal takes the same way out as "Salir"). On
+# one session bus a second start would only show the first: this copy stands for one
+# of another session (another user, another display), without our bus.
+DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$WORK/app/velquin" > "$WORK/second.log" 2>&1 &
 second=$!
 windows_of_two() { [ "$(velquin_windows | awk '$4 >= 552' | wc -l)" -ge 2 ]; }
 wait_for 20 windows_of_two || fail "the second copy showed no window"

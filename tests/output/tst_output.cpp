@@ -88,6 +88,9 @@ private slots:
         FakeDesktopScope fake;
         MainWindow window;
         MainWindowTestAccess in{window};
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QApplication::clipboard()->clear();
         QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
@@ -199,6 +202,9 @@ private slots:
         SnippedWindow s;
         s.fake.desktop.save_path = dir.filePath(name);
         s.fake.desktop.save_filter = filter;
+        s.window.show();  // the window's keys work while it is the active window
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
         QTest::keyClick(&s.window, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(s.fake.desktop.save_calls.size(), 1);
         QVERIFY(s.fake.desktop.save_calls[0].startsWith("Guardar recorte|Velquin_"));

@@ -1,4 +1,4 @@
-#include "support/fake_desktop.h"
+#include "support/snipped_window.h"
 #include "support/test_access.h"
 #include "widgets/flat_controls.h"
 #include "widgets/title_bar.h"
@@ -99,6 +99,34 @@ private slots:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
                         Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(in.title_bar().title_label->text(), QStringLiteral("¡Copiado!"));
+    }
+
+    void window_keys_work_from_a_focused_dropdown_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << "copy";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << "save";
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << "undo";
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << "capture";
+    }
+    void window_keys_work_from_a_focused_dropdown()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        SnippedWindow s;
+        s.window.show();
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        ToolbarRow& bar = s.in.toolbar();
+        bar.combo_delay->setFocus(Qt::TabFocusReason);  // as Tab leaves it
+        QVERIFY(bar.combo_delay->hasFocus());
+        QTest::keyClick(bar.combo_delay, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(s.title() == QStringLiteral("¡Copiado!"), effect == "copy");
+        QCOMPARE(s.fake.desktop.save_calls.size(), effect == "save" ? 1 : 0);
+        QCOMPARE(s.strokes(), effect == "undo" ? 0 : 1);
+        QCOMPARE(s.window.isMinimized(), effect == "capture");
+        QCOMPARE(bar.combo_delay->currentIndex(), 0);  // not taken as type-ahead
     }
 
     void choosing_current_mode_does_nothing()

@@ -1,0 +1,27 @@
+#pragma once
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+// The Print key, taken for the program on the X11 root window through Qt's own
+// connection, whichever window has the focus. With NumLock or CapsLock on, Print
+// is still Print. Another program may hold it already: then grabbed() is false and
+// nothing else changes. Let go of when this object goes.
+class PrintKeyGrab : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit PrintKeyGrab(QObject* parent = nullptr);
+    ~PrintKeyGrab() override;
+
+    bool grabbed() const { return _grabbed; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, long* result) override;
+
+signals:
+    void pressed();
+
+private:
+    void _ungrab();
+
+    unsigned _keycode = 0;
+    bool _grabbed = false;
+};

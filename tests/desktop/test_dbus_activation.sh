@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# An installed Velquin started by the session bus: the desktop's "new-capture" action
+# goes straight to the capture, without the splash; Activate then shows the window;
+# the menu entry's action line works for desktops that do not activate over D-Bus.
+source "$(dirname "$0")/lib.sh"
+in_xsession 900x600 "$@"
+
+prefix="$WORK/prefix"
+cmake --install "$(dirname "$BIN")" --prefix "$prefix" > "$WORK/install.log" || fail "install failed"
+entry="$prefix/share/applications/org.velquin.Velquin.desktop"
+desktop-file-validate "$entry" > "$WORK/validate.log" 2>&1 || fail "menu entry: $(cat "$WORK/validate.log")"
+[ -f "$prefix/share/dbus-1/services/org.velquin.Velquin.service" ] || fail "no D-Bus service file"
+
+# A bus of our own that knows the installed service, as a desktop's bus would.
+cat > "$WORK/bus.conf" <<XML
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$WORK/bus</listen>
+  <servicedir>$prefix/share/dbus-1/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
+bus=$!
+trap 'kill $bus 2>/dev/null; pkill -f "^$prefix/lib/velquin/velquin" 2>/dev/null; cleanup_test' EXIT
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
+wait_for 5 test -S "$WORK/bus" || fail "the test bus did not start"
+
+show_test_pattern
+gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+  --method org.freedesktop.Application.ActivateAction new-capture '[]' '{}' > /dev/null ||
+  fail "the bus could not start Velquin for the action"
+splash_shown() { velquin_windows | awk '$4 == 200 && $5 == 200 {f = 1} END {exit !f}'; }
+wait_for 10 overlay_shown || fail "the action opened no overlay"
+splash_shown && fail "the splash showed before the capture"
+sleep 0.3
+drag 100 100 260 220
+wait_for 10 main_window_shown || fail "no snip"
+
+# The menu entry's action, run the way a desktop without D-Bus activation runs it.
+action=$(sed -n '/^\[Desktop Action new-capture\]/,/^\[/s/^Exec=//p' "$entry")
+[ -n "$action" ] || fail "no new-capture action in the menu entry"
+eval "$action" > /dev/null || fail "the menu entry's action failed: $action"
+wait_for 10 overlay_shown || fail "the menu entry's action opened no overlay"
+xdotool key Escape
+wait_for 5 overlay_gone || fail "the overlay did not close"
+gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+  --method org.freedesktop.Application.Activate '{}' > /dev/null || fail "Activate failed"
+wait_for 5 main_window_shown || fail "Activate did not show the window"
+echo "PASS"
