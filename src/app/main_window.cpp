@@ -6,6 +6,7 @@
 #include "app/identity.h"
 #include "app/theme.h"
 #include "capture/capture_workflow.h"
+#include "capture/portal_screenshot.h"
 #include "capture/snip_overlay.h"
 #include "common/geometry.h"
 #include "output/output_actions.h"
@@ -52,7 +53,8 @@ MainWindow::MainWindow()
     _pen_color = PEN_COLOR;
     _capture = std::make_unique<CaptureWorkflow>();
     connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
-    connect(_capture.get(), &CaptureWorkflow::finished, this, [this]() { _capturing = false; });
+    connect(_capture.get(), &CaptureWorkflow::finished, this, &MainWindow::_on_capture_finished);
+    connect(_capture.get(), &CaptureWorkflow::failed, this, &MainWindow::_on_capture_failed);
 
     _init_ui();
     _connect_toolbar();
@@ -207,12 +209,22 @@ void MainWindow::_start_capture()
 {
     const int delay = toolbar_row->combo_delay->currentIndex();
     _capturing = true;
-    showMinimized();
+    // Out of the picture before the grab. A Wayland desktop may not honour a
+    // minimise, so there the window hides.
+    _hidden_for_capture = screen_needs_portal();
+    if (_hidden_for_capture)
+        hide();
+    else
+        showMinimized();
     QTimer::singleShot(capture_delay_ms(delay), this, &MainWindow::_do_capture);
 }
 
 void MainWindow::_do_capture()
 {
+    if (screen_needs_portal()) {
+        _capture->capture_through_portal(_snip_mode);
+        return;
+    }
     if (_snip_mode != SnipOverlay::FULLSCREEN) {
         _capture->open_overlay(_snip_mode);
         return;
@@ -233,9 +245,34 @@ void MainWindow::_accept_snip(const QPixmap& pixmap)
     _show_canvas();
 }
 
+void MainWindow::_on_capture_finished()
+{
+    _capturing = false;
+    // A hidden window has no task-bar entry to bring it back by: it returns, with a
+    // snip or without, once the overlay is gone.
+    if (_hidden_for_capture && !isVisible()) {
+        showNormal();
+        activateWindow();
+        raise();
+    }
+    _hidden_for_capture = false;
+}
+
+void MainWindow::_on_capture_failed()
+{
+    showNormal();
+    activateWindow();
+    Desktop::current().warning(this, QString::fromUtf8(CAPTURE_FAILED_TITLE),
+                               QString::fromUtf8(CAPTURE_FAILED_TEXT));
+}
+
 void MainWindow::_on_snip_taken(const QPixmap& pixmap)
 {
     _accept_snip(pixmap);
+    // A hidden window comes back once the overlay is gone: mapped while the
+    // overlay still covers the screen, a Wayland desktop may make it cover it too.
+    if (_hidden_for_capture)
+        return;
     showNormal();
     activateWindow();
     raise();

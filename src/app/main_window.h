@@ -84,6 +84,8 @@ private:
     void _init_shortcuts();
     void _connect_toolbar();
     void _accept_snip(const QPixmap& pixmap);
+    void _on_capture_finished();
+    void _on_capture_failed();
     void _flash(const std::optional<QString>& message);
     void _center_window();
     void _keep_on_screen();
@@ -97,6 +99,7 @@ private:
     bool _canvas_visible = false;
     bool _really_close = false;
     bool _capturing = false;  // from the request until the overlay closes
+    bool _hidden_for_capture = false;  // hidden, not minimised: the desktop ignores that
 
     CustomTitleBar* title_bar = nullptr;
     ToolbarRow* toolbar_row = nullptr;

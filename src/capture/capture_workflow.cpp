@@ -1,5 +1,6 @@
 #include "capture/capture_workflow.h"
 
+#include "capture/portal_screenshot.h"
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
 
@@ -46,10 +47,40 @@ CaptureWorkflow::~CaptureWorkflow() = default;
 
 void CaptureWorkflow::open_overlay(int mode)
 {
+    _show_overlay(mode, std::nullopt);
+}
+
+void CaptureWorkflow::capture_through_portal(int mode)
+{
+    if (_portal) {  // a request still out is forgotten: the newest capture counts
+        _portal->disconnect(this);
+        _portal->deleteLater();
+    }
+    _portal = new PortalScreenshot(this);
+    connect(_portal, &PortalScreenshot::picture_ready, this, [this, mode](const QPixmap& picture) {
+        if (mode != SnipOverlay::FULLSCREEN) {
+            _show_overlay(mode, picture);
+            return;
+        }
+        emit snip_taken(as_snip(picture));
+        emit finished();
+    });
+    connect(_portal, &PortalScreenshot::failed, this, [this]() {
+        emit failed();
+        emit finished();
+    });
+    _portal->request();
+}
+
+void CaptureWorkflow::_show_overlay(int mode, const std::optional<QPixmap>& picture)
+{
     _overlay = std::make_unique<SnipOverlay>(mode);
     connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
     connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
-    _overlay->start();
+    if (picture)
+        _overlay->start_with(*picture);
+    else
+        _overlay->start();
 }
 
 SnipOverlay* CaptureWorkflow::overlay() const

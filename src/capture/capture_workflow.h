@@ -6,6 +6,7 @@
 #include <optional>
 
 class Desktop;
+class PortalScreenshot;
 class SnipOverlay;
 
 // Window size after the first snip: the snip at most 70 % of the available area
@@ -21,6 +22,10 @@ int snip_mode_for_index(int index);
 // The whole primary screen as a snip, taken at once; nothing without a screen.
 std::optional<QPixmap> take_full_screen(Desktop& desktop);
 
+// What the user is told when no picture of the screen could be had.
+constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
+constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
+
 // Runs the selecting modes: a new overlay for each capture, in place of the last,
 // whose snip is handed on through snip_taken. Owns the latest overlay, which stays
 // (closed) until the next capture replaces it.
@@ -32,13 +37,22 @@ public:
 
     // Freezes the screen and shows a new overlay for mode.
     void open_overlay(int mode);
+    // The same on a Wayland desktop, for any mode: the screen comes from the
+    // screenshot portal, later, through the event loop. The whole-screen mode hands
+    // the picture on as the snip; failed when no picture came.
+    void capture_through_portal(int mode);
     SnipOverlay* overlay() const;
 
 signals:
     void snip_taken(const QPixmap& snip);
-    // The overlay closed: the capture is over, with a snip or without.
+    // The capture is over, with a snip or without.
     void finished();
+    // No picture of the screen could be had: nothing was shown.
+    void failed();
 
 private:
+    void _show_overlay(int mode, const std::optional<QPixmap>& picture);
+
     std::unique_ptr<SnipOverlay> _overlay;
+    PortalScreenshot* _portal = nullptr;
 };

@@ -22,8 +22,13 @@ SnipOverlay::SnipOverlay(int snip_mode, QWidget* parent)
 void SnipOverlay::start()
 {
     const auto picture = freeze_screen(Desktop::current());
-    if (picture && !picture->isNull())
-        _screen_pixmap = *picture;
+    start_with(picture ? *picture : QPixmap());
+}
+
+void SnipOverlay::start_with(const QPixmap& picture)
+{
+    if (!picture.isNull())
+        _screen_pixmap = picture;
     // Some window managers leave a full-screen tool window at its default size, and
     // without one nothing resizes it: ask for the screen's geometry ourselves.
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -25,6 +25,9 @@ public:
 
     // Freezes the primary screen and shows the overlay over all of it.
     void start();
+    // Shows the overlay over a picture of the screen taken elsewhere (device pixels,
+    // with the screen's device pixel ratio).
+    void start_with(const QPixmap& picture);
 
     int snip_mode() const { return mode; }
 

@@ -1,3 +1,4 @@
+#include "capture/portal_screenshot.h"
 #include "support/snipped_window.h"
 #include "support/widget_events.h"
 #include "widgets/flat_controls.h"
@@ -26,6 +27,31 @@ private slots:
         QFETCH(QSize, snip);
         QFETCH(QSize, window);
         QCOMPARE(first_snip_window_size(QSize(1000, 700), snip), window);
+    }
+
+    void portal_rule_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<bool>("wayland_display");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("portal");
+        QTest::newRow("native Wayland") << "wayland" << "" << true << "HEADLESS-1" << true;
+        QTest::newRow("Wayland, EGL flavour") << "wayland-egl" << "wayland" << true << "" << true;
+        QTest::newRow("X11 session") << "xcb" << "x11" << false << "VGA-1" << false;
+        QTest::newRow("X11 client, Wayland session") << "xcb" << "wayland" << false << "" << true;
+        QTest::newRow("X11 client, WAYLAND_DISPLAY set") << "xcb" << "" << true << "" << true;
+        QTest::newRow("Xwayland told by its outputs") << "xcb" << "" << false << "XWAYLAND0" << true;
+        QTest::newRow("offscreen") << "offscreen" << "wayland" << true << "" << false;
+    }
+    void portal_rule()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, session);
+        QFETCH(bool, wayland_display);
+        QFETCH(QString, screen);
+        QFETCH(bool, portal);
+        QCOMPARE(needs_portal(platform, session, wayland_display, screen), portal);
     }
 
     void delays()

@@ -16,10 +16,26 @@ in_xsession() {
   fi
 }
 
+# Re-enter this script inside a private Wayland desktop (scripts/wayland-session),
+# run there as an unprivileged user.
+in_wayland_session() {
+  local size=$1
+  shift
+  if [ -z "${VELQUIN_IN_WL:-}" ]; then
+    chmod 755 "$WORK"  # the other user makes its own; this one only has to go
+    VELQUIN_IN_WL=1 exec "$SOURCE/scripts/wayland-session" "$size" -- \
+      env VELQUIN_IN_WL=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" bash "$0" "$@"
+  fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/velquin.log" ] && { echo "--- program output:" >&2; tail -n 40 "$WORK/velquin.log" >&2; }
-  import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    grim "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
+  else
+    import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
+  fi
   exit 1
 }
 
@@ -59,20 +75,33 @@ velquin_windows() {
   done
 }
 
-# The main window: the visible window of the program at least 552 pixels wide
-# that is not the full-screen overlay.
+# A window's type as the window manager sees it: NORMAL for the main window, UTILITY
+# for the overlay (a tool window), SPLASH, ... (the first standard one Qt lists).
+window_type() {
+  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | tr ',' '\n' |
+    sed -n 's/^.*[= ]_NET_WM_WINDOW_TYPE_\([A-Z]*\)$/\1/p' | head -n1
+}
+
+# The main window: the program's visible normal window at least 552 pixels wide.
 main_window() {
-  velquin_windows | awk -v sw="$(screen_width)" '$4 >= 552 && !($2 == 0 && $3 == 0 && $4 == sw) {print $1; exit}'
+  local id x y w h
+  while read -r id x y w h; do
+    [ "$w" -ge 552 ] && [ "$(window_type "$id")" = NORMAL ] && { echo "$id"; return; }
+  done < <(velquin_windows)
 }
 main_window_shown() { [ -n "$(main_window)" ]; }
 
 screen_width() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, a, "x"); print a[1]; exit}'; }
 screen_height() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, a, "x"); print a[2]; exit}'; }
 
-# The overlay: a visible program window covering the whole screen at (0, 0).
+# The overlay: a visible tool window of the program covering the whole screen at (0, 0).
 overlay_window() {
-  velquin_windows | awk -v sw="$(screen_width)" -v sh="$(screen_height)" \
-    '$2 == 0 && $3 == 0 && $4 == sw && $5 == sh {print $1; exit}'
+  local id x y w h sw sh
+  sw=$(screen_width) sh=$(screen_height)
+  while read -r id x y w h; do
+    [ "$x" = 0 ] && [ "$y" = 0 ] && [ "$w" = "$sw" ] && [ "$h" = "$sh" ] &&
+      [ "$(window_type "$id")" = UTILITY ] && { echo "$id"; return; }
+  done < <(velquin_windows)
 }
 overlay_shown() { [ -n "$(overlay_window)" ]; }
 overlay_gone() { [ -z "$(overlay_window)" ]; }
@@ -318,3 +347,41 @@ wait_active_titled() {
 
 # One channel (r, g, b or a) of an image pixel, 0 to 255: channel_at FILE X Y CHANNEL
 channel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.$4)]" info:; }
+
+# ---- the Wayland desktop (scripts/wayland-session) --------------------------
+# A noise picture of the output's size: every pixel tells, and nothing compresses.
+wl_make_picture() {
+  convert -size "$1" xc: +noise Random -depth 8 "PNG24:$2"
+}
+
+# Whether the output shows exactly FILE (or within a fuzz, e.g. "1%").
+wl_screen_is() {
+  grim "$WORK/screen.png" 2> /dev/null &&
+    [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
+}
+
+# Shows FILE as the output's background and waits until it is on screen.
+wl_show_picture() {
+  swaymsg output "$VELQUIN_WL_OUTPUT" bg "$1" stretch > /dev/null || fail "swaymsg could not set the picture"
+  wait_for 10 wl_screen_is "$1" || fail "the desktop does not show the picture"
+}
+
+# Keys through the compositor's virtual keyboard; the start delay keeps the first.
+wl_keys() { wtype -s 150 -d 40 "$@"; }
+
+# Titles of the program's windows, as the compositor knows them, one a line.
+wl_window_titles() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    app = node.get("app_id") or (node.get("window_properties") or {}).get("class")
+    if app and "velquin" in app.lower():
+        print(node.get("name") or "")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+wl_window_titled() { wl_window_titles | grep -qx "$1"; }
+
+# The picture the overlay shows: FILE under the dim layer.
+wl_dimmed() { convert "$1" -fill black -colorize 39.2 "PNG24:$2"; }

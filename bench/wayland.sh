@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Whole-program figures on a headless Wayland desktop (inside scripts/wayland-session):
+# Ctrl+N until the overlay is on screen as a full-screen window, median of 5, and the
+# screenshot portal's own time for the same screen, median of 5.
+#   wayland.sh WIDTHxHEIGHT PORTAL_TIME_PROGRAM
+VELQUIN_IN_WL=1
+source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
+size=$1 portal_time=$2
+
+ms_since() { echo "$1" "$EPOCHREALTIME" | awk '{printf "%.0f", ($2 - $1) * 1000}'; }
+overlay_up() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(n):
+    if (n.get("app_id") == "velquin" and n.get("fullscreen_mode")) or any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", [])):
+        return True
+    return False
+sys.exit(0 if walk(json.load(sys.stdin)) else 1)'
+}
+
+# A picture like a desktop's: smooth areas and detail (the test pattern).
+w=${size%x*} h=${size#*x}
+convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "$WORK/picture.png"
+wl_show_picture "$WORK/picture.png"
+
+portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
+
+export QT_QPA_PLATFORM=wayland
+start_velquin
+wait_for 15 wl_window_titled velquin || fail "no window"
+sleep 4
+times=()
+for i in 1 2 3 4 5; do
+  t0=$EPOCHREALTIME
+  wl_keys -M ctrl n -m ctrl
+  until overlay_up; do sleep 0.005; done
+  times+=("$(ms_since "$t0")")
+  sleep 0.5
+  wl_keys -k Escape
+  wait_for 10 bash -c '! swaymsg -t get_tree | grep -q "\"fullscreen_mode\": 1"'
+  sleep 1
+done
+median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
+printf '%-52s %7s ms  (%s)\n' "Wayland $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
+printf '%-52s %7s ms\n' "Wayland $size: the portal's screenshot alone" "$portal"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Velquin as a native Wayland client on a headless sway desktop: the screen comes
+# through the screenshot portal. Ctrl+N shows the known picture frozen and dimmed,
+# Esc cancels, and a whole-screen snip chosen from the keyboard is saved exactly.
+source "$(dirname "$0")/lib.sh"
+in_wayland_session 1280x720 "$@"
+
+wl_make_picture 1280x720 "$WORK/picture.png"
+wl_show_picture "$WORK/picture.png"
+export QT_QPA_PLATFORM=wayland
+start_velquin
+wait_for 15 wl_window_titled velquin || fail "no window"   # untitled: the program's name
+sleep 4
+
+wl_keys -M ctrl n -m ctrl
+wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
+wait_for 15 wl_screen_is "$WORK/dimmed.png" 1% || fail "Ctrl+N did not show the frozen picture, dimmed"
+[ -n "${VELQUIN_SHOTS:-}" ] && cp "$WORK/screen.png" "$VELQUIN_SHOTS/wayland-overlay.png"
+wl_keys -k Escape
+wait_for 10 bash -c "! compare -metric AE -fuzz 1% <(grim -) '$WORK/dimmed.png' null: 2>/dev/null" ||
+  fail "Esc did not close the overlay"
+kill -0 "$VELQUIN_PID" || fail "the program ended"
+
+# Keyboard only: five Tabs from the title bar's first button reach the mode drop-down,
+# three Downs choose "Pantalla completa"; then Ctrl+S and a typed name.
+sleep 1
+for _ in 1 2 3 4 5; do wl_keys -k Tab; done
+wl_keys -k Down -k Down -k Down
+sleep 4
+wl_keys -M ctrl s -m ctrl
+wait_for 10 wl_window_titled "Guardar recorte" || fail "no save dialog after the full-screen snip"
+sleep 1
+wl_keys -M ctrl a -m ctrl
+wl_keys "$WORK/full.png"
+wl_keys -k Return
+wait_for 10 test -s "$WORK/full.png" || fail "nothing saved"
+sleep 0.5
+[ "$(pixel_difference "$WORK/full.png" "$WORK/picture.png")" = 0 ] ||
+  fail "the full-screen snip is not the picture ($(pixel_difference "$WORK/full.png" "$WORK/picture.png") pixels differ)"
+echo "PASS"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A Wayland desktop whose bus offers no screenshot portal: Ctrl+N says so in a box
+# ("Captura"), shows no overlay (never a black or empty picture), and the window
+# comes back; the program goes on. As a native client or an X11 one (Xwayland).
+#   wayland_test_no_portal.sh wayland|xcb
+source "$(dirname "$0")/lib.sh"
+in_wayland_session 1280x720 "$@"
+platform=${1:-wayland}
+
+wl_make_picture 1280x720 "$WORK/picture.png"
+wl_show_picture "$WORK/picture.png"
+cat > "$WORK/bus.conf" <<XML
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$WORK/bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
+wait_for 5 test -S "$WORK/bus" || fail "the portal-less bus did not start"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus" QT_QPA_PLATFORM=$platform
+
+start_velquin
+wait_for 15 wl_window_titled velquin || fail "no window"
+sleep 4
+if [ "$platform" = xcb ]; then
+  focus_main
+  xdotool key ctrl+n
+else
+  wl_keys -M ctrl n -m ctrl
+fi
+wait_for 15 wl_window_titled Captura || fail "no message that the screen could not be captured"
+wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
+wl_screen_is "$WORK/dimmed.png" 1% && fail "an overlay showed"
+grim "$WORK/box.png"
+[ -n "${VELQUIN_SHOTS:-}" ] && cp "$WORK/box.png" "$VELQUIN_SHOTS/wayland-no-portal.png"
+wl_keys -k Return
+wait_for 5 bash -c '! wl_window_titles | grep -qx Captura' 2>/dev/null || sleep 1
+kill -0 "$VELQUIN_PID" || fail "the program ended"
+wl_window_titled velquin || fail "the window did not come back"
+echo "PASS"
