@@ -3,9 +3,11 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/theme.h"
+#include "app/translations.h"
 #include "integration/application_service.h"
 #include "integration/print_key.h"
 #include "session/clipboard_handover.h"
+#include "session/display_check.h"
 #include "session/quit_signals.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QX11Info>
+
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -140,6 +144,11 @@ int run_velquin(int& argc, char** argv)
 {
     prepare_process();
     const QString display = display_name(argc, argv);
+    if (!graphical_session_available(qEnvironmentVariable("QT_QPA_PLATFORM"), display,
+                                     qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))) {
+        std::fprintf(stderr, "%s\n", NO_GRAPHICAL_SESSION);
+        return 1;
+    }
     QApplication app(argc, argv);
     QuitSignals quit_signals;  // at once: a signal during start-up waits for the event loop
     ApplicationService service;
@@ -148,6 +157,7 @@ int run_velquin(int& argc, char** argv)
         return 0;
     }
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    install_spanish_translations(app);
     const QTemporaryDir settings_dir;
     keep_qt_settings_in(settings_dir.path());
     init_base_dir();

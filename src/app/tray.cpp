@@ -114,5 +114,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     _tray->hide();
     sweep_temporary_files(BASE_DIR, QCoreApplication::applicationPid());
+    const QString elsewhere = private_temporary_dir(false);
+    if (!elsewhere.isEmpty())
+        sweep_temporary_files(elsewhere, QCoreApplication::applicationPid());
     event->accept();
 }

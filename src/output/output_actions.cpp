@@ -6,26 +6,35 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QUrl>
 
 namespace {
 
 const QString OPENER = QStringLiteral("xdg-open");
 
-// The temporary PNG for an opener; nothing, after telling the user, when it could
-// not be written: handing the opener a file that was never written would lose the
-// snip silently.
+// The temporary PNG for an opener: beside the program, or where that cannot be
+// written, in the user's private place. Nothing, after telling the user, when it
+// could not be written: handing the opener a file that was never written would
+// lose the snip silently.
 std::optional<QString> write_temporary(const QPixmap& image, const QString& prefix,
                                        const QString& box_title, Desktop& desktop, QWidget* parent)
 {
-    const QString path = base_path(
-        temporary_name(prefix, QDateTime::currentDateTime(), QCoreApplication::applicationPid()));
-    if (!write_image_file(image.toImage(), path, "png")) {
-        desktop.information(parent, box_title,
-                            QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
-        return std::nullopt;
+    const QString name =
+        temporary_name(prefix, QDateTime::currentDateTime(), QCoreApplication::applicationPid());
+    const QImage picture = image.toImage();
+    QString path = base_path(name);
+    if (write_image_file(picture, path, "png"))
+        return path;
+    const QString fallback = private_temporary_dir(true);
+    if (!fallback.isEmpty()) {
+        path = QDir(fallback).filePath(name);
+        if (write_image_file(picture, path, "png"))
+            return path;
     }
-    return path;
+    desktop.information(parent, box_title,
+                        QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
+    return std::nullopt;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char* const SAVE_FILTER =
     "Imágenes PNG (*.png);;Imágenes JPEG (*.jpg);;Imágenes BMP (*.bmp);;Todos los archivos (*)";
@@ -84,6 +86,27 @@ bool write_image_file(const QImage& image, const QString& path, const QByteArray
         return false;
     }
     return file.commit();
+}
+
+QString private_temporary_dir(bool create)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString temp = QDir::tempPath();
+    QString dir;
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        dir = runtime + QStringLiteral("/velquin");
+    else if (!temp.isEmpty() && QFileInfo(temp).isDir())
+        dir = temp + QStringLiteral("/velquin-") + QString::number(::getuid());
+    else
+        return QString();
+    if (create && !QFileInfo::exists(dir))
+        ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    // In a shared temporary directory someone else may have made it first.
+    struct stat st;
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return QString();
+    return dir;
 }
 
 bool process_running(qint64 pid)

@@ -36,6 +36,12 @@ QImage image_for_format(const QImage& image, const QByteArray& format);
 // an existing file as it was and no partial file behind.
 bool write_image_file(const QImage& image, const QString& path, const QByteArray& format);
 
+// The user's own place for the files of mail and print where the program's folder
+// cannot take them (a system-wide install): $XDG_RUNTIME_DIR/velquin, else
+// velquin-<uid> in the temporary directory. With create, made private (0700) when
+// missing; empty when it cannot be had, or is not a private folder of ours.
+QString private_temporary_dir(bool create);
+
 // Whether a process of this id is running (or exists and is not ours to signal).
 bool process_running(qint64 pid);
 

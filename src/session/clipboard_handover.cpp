@@ -12,17 +12,7 @@
 #include <QX11Info>
 
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
-
-QString display_name(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
-            return QString::fromLocal8Bit(argv[i + 1]);
-    }
-    return qEnvironmentVariable("DISPLAY");
-}
 
 bool clipboard_manager_present()
 {

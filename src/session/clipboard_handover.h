@@ -8,10 +8,6 @@
 // The keeper's executable, beside the program's own.
 constexpr const char CLIPBOARD_KEEPER_PROGRAM[] = "velquin-clipboard";
 
-// The X display the program runs on: Qt's own -display option when given (read
-// before the application object takes it out of argv), else $DISPLAY.
-QString display_name(int argc, char** argv);
-
 // Whether a clipboard manager is running on the X display.
 bool clipboard_manager_present();
 

@@ -3,8 +3,11 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "app/theme.h"
+#include "app/translations.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,6 +87,19 @@ private slots:
         QCOMPARE(big.size(), QSize(LOGO_DECODE_SIDE, LOGO_DECODE_SIDE / 2));
         QCOMPARE(QColor(big.pixel(10, 10)), QColor(Qt::red));
         QCOMPARE(load_logo_image(write_logo(QSize(200, 100))).size(), QSize(200, 100));
+    }
+
+    void qt_speaks_spanish()
+    {
+        QVERIFY(install_spanish_translations(*qApp));
+        QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Ok |
+                             QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(box.button(QDialogButtonBox::Yes)->text().remove('&'), QStringLiteral("Sí"));
+        QCOMPARE(box.button(QDialogButtonBox::Ok)->text().remove('&'), QStringLiteral("Aceptar"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Cancelar"));
+        QCOMPARE(box.button(QDialogButtonBox::Save)->text().remove('&'), QStringLiteral("Guardar"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Buscar en:"));
+        QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != QLatin1String("File &name:"));
     }
 
     void base_dir_ignores_working_directory()

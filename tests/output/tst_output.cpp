@@ -271,9 +271,33 @@ private slots:
         QVERIFY(QFile::exists(desktop.started[2][1]));
     }
 
-    void unwritable_base_dir_is_reported()
+    void unwritable_base_dir_falls_back_to_the_runtime_dir()
+    {
+        // A system-wide install: the program's folder takes no files of the user's.
+        BASE_DIR = dir.filePath("no-such-dir");
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        FakeDesktop desktop;
+        desktop.startable = QStringList{"xdg-open"};
+        QCOMPARE(print_image(marked_up(), desktop, nullptr), Flash());
+        QVERIFY(desktop.messages.isEmpty());
+        QCOMPARE(desktop.started.size(), 1);
+        const QString file = desktop.started[0].value(1);
+        QVERIFY2(file.startsWith(runtime.path() + "/velquin/temp_print_"), qPrintable(file));
+        QCOMPARE(QImage(file).size(), QSize(40, 30));
+        QCOMPARE(QFileInfo(runtime.path() + "/velquin").permissions() & 0x0077, QFileDevice::Permissions());
+        // Swept at quit like the files beside the program.
+        sweep_temporary_files(private_temporary_dir(false), QCoreApplication::applicationPid());
+        QVERIFY(!QFile::exists(file));
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void nowhere_to_write_is_reported()
     {
         BASE_DIR = dir.filePath("no-such-dir");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath("no-such-tmp")));
         FakeDesktop desktop;
         desktop.startable = QStringList{"xdg-open"};
         QCOMPARE(email_image(marked_up(), desktop, nullptr), Flash());
@@ -284,16 +308,21 @@ private slots:
             "info|Enviar|No se pudo escribir el archivo temporal:\n" + BASE_DIR + "/temp_snip_"));
         QVERIFY(desktop.messages[1].startsWith(
             "info|Imprimir|No se pudo escribir el archivo temporal:\n"));
+        qputenv("TMPDIR", tmpdir);
     }
 
     void window_flashes_only_what_output_confirms()
     {
         // Through the window: a failed mail leaves the title alone.
         BASE_DIR = dir.filePath("no-such-dir");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath("no-such-tmp")));
         SnippedWindow s;
         s.window._email_snip();
         QCOMPARE(s.fake.desktop.messages.size(), 1);
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
+        qputenv("TMPDIR", tmpdir);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "session/clipboard_handover.h"
+#include "session/display_check.h"
 #include "session/quit_signals.h"
 
 #include <QSignalSpy>
@@ -47,6 +47,28 @@ private slots:
             argv << b.data();
         QCOMPARE(display_name(argv.size(), argv.data()), display);
         qunsetenv("DISPLAY");
+    }
+
+    void graphical_session_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("nothing at all") << "" << "" << false << false;
+        QTest::newRow("an X display nobody serves") << "" << ":4242" << false << false;
+        QTest::newRow("Wayland") << "" << "" << true << true;
+        QTest::newRow("xcb asked for, Wayland only") << "xcb" << "" << true << false;
+        QTest::newRow("wayland asked for, none there") << "wayland" << ":0" << false << false;
+        QTest::newRow("offscreen is Qt's to judge") << "offscreen" << "" << false << true;
+    }
+    void graphical_session()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(bool, wayland);
+        QFETCH(bool, available);
+        QCOMPARE(graphical_session_available(platform, display, wayland), available);
     }
 };
 

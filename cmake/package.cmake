@@ -1,0 +1,25 @@
+# A Debian package of the install above: scripts/package runs cpack on it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velquin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Tessaline)
+set(CPACK_PACKAGE_CONTACT "Tessaline <velquin@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen-snipping tool with mark-up")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velquin captures part of the screen: a dragged rectangle, a
+free-form outline, one cell of a 3 x 3 grid or the whole screen,
+optionally after a delay. Mark it up with a pen, a highlighter and an
+eraser, and pass it on: to the clipboard, to a PNG, JPEG or BMP file,
+to the mail program or the image viewer. It waits in the system tray
+and works on X11 and Wayland desktops. Its interface is in Spanish.")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/orvasti")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beyond the libraries dpkg-shlibdeps finds: the opener for mail and print, Qt's
+# Spanish texts, Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qttranslations5-l10n, qtwayland5")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Started where there is no graphical session: one plain line, status 1, no abort
+# and no core dump; scripts/run says so before building anything.
+source "$(dirname "$0")/lib.sh"
+
+cd "$WORK"
+ulimit -c unlimited 2>/dev/null
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BIN" > "$WORK/out.log" 2>&1
+status=$?
+[ $status = 1 ] || fail "status $status: $(cat "$WORK/out.log")"
+[ "$(wc -l < "$WORK/out.log")" = 1 ] && grep -q "necesita una sesión gráfica" "$WORK/out.log" ||
+  fail "said: $(cat "$WORK/out.log")"
+env DISPLAY=:4711 "$BIN" > "$WORK/out.log" 2>&1
+[ $? = 1 ] && grep -q "necesita una sesión gráfica" "$WORK/out.log" || fail "an unreachable display: $(cat "$WORK/out.log")"
+[ -z "$(ls "$WORK" | grep core)" ] || fail "a core dump was left"
+env -u DISPLAY -u WAYLAND_DISPLAY "$SOURCE/scripts/run" > "$WORK/run.log" 2>&1
+[ $? = 1 ] && [ "$(wc -l < "$WORK/run.log")" = 1 ] && grep -q "graphical session" "$WORK/run.log" ||
+  fail "scripts/run said: $(cat "$WORK/run.log")"
+echo "PASS"

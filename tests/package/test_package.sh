@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The Debian package as a distribution would take it: built by scripts/package,
+# unpacked into a throwaway root (dpkg -x), every file where it belongs, the menu
+# entry, the AppStream file and the package itself passing their validators.
+set -u
+SOURCE=${VELQUIN_SOURCE:?}
+work=$(mktemp -d "${TMPDIR:-/tmp}/velquin-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+deb=$("$SOURCE/scripts/package" 2> "$work/package.log" | tail -n1)
+[ -f "$deb" ] || { cat "$work/package.log" >&2; fail "no package built"; }
+version=$(sed -n 's/^project(velquin VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")
+[[ "$(basename "$deb")" == "velquin_${version}_$(dpkg --print-architecture).deb" ]] || fail "package named $(basename "$deb")"
+
+dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"
+root="$work/root"
+private=$(dirname "$(readlink -f "$root/usr/bin/velquin")")
+[ -x "$private/velquin" ] && [ -x "$private/velquin-clipboard" ] && [ -f "$private/logo.png" ] ||
+  fail "program, keeper and logo are not together behind /usr/bin/velquin"
+for f in usr/share/applications/org.velquin.Velquin.desktop \
+         usr/share/dbus-1/services/org.velquin.Velquin.service \
+         usr/share/metainfo/org.velquin.Velquin.metainfo.xml \
+         usr/share/man/man1/velquin.1.gz usr/share/doc/velquin/copyright usr/share/doc/velquin/changelog.gz \
+         usr/share/icons/hicolor/48x48/apps/velquin.png usr/share/icons/hicolor/64x64/apps/velquin.png \
+         usr/share/icons/hicolor/128x128/apps/velquin.png usr/share/icons/hicolor/256x256/apps/velquin.png \
+         usr/share/icons/hicolor/scalable/apps/velquin.svg; do
+  [ -s "$root/$f" ] || fail "missing: /$f"
+done
+grep -qx 'Exec=/usr/bin/velquin' "$root/usr/share/applications/org.velquin.Velquin.desktop" || fail "menu entry's Exec"
+grep -qx 'Exec=/usr/bin/velquin' "$root/usr/share/dbus-1/services/org.velquin.Velquin.service" || fail "service's Exec"
+grep -q "release version=\"$version\"" "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml" || fail "AppStream version"
+zcat "$root/usr/share/man/man1/velquin.1.gz" | grep -q "Velquin $version" || fail "man page version"
+dpkg-deb -f "$deb" Depends | grep -q libqt5widgets5 || fail "library dependencies not computed"
+
+desktop-file-validate "$root/usr/share/applications/org.velquin.Velquin.desktop" > "$work/dfv.log" 2>&1
+[ $? = 0 ] && [ ! -s "$work/dfv.log" ] || fail "desktop-file-validate: $(cat "$work/dfv.log")"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml" > "$work/as.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$work/as.log")"
+lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+echo "PASS"
