@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Ok)->text().remove('&'), QStringLiteral("Aceptar"));
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Cancelar"));
         QCOMPARE(box.button(QDialogButtonBox::Save)->text().remove('&'), QStringLiteral("Guardar"));
-        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Buscar en:"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
         QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != QLatin1String("File &name:"));
     }
 
