@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -158,21 +159,42 @@ void flatten_500_strokes(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.get_annotated_image());
 }
 
-// Collects every run so the table can be printed with ratios at the end.
+// Collects every run so the table can be printed with ratios at the end. Runs are
+// keyed by the benchmark and its arguments alone, so that repetitions
+// (--benchmark_repetitions) gather under one name and their median is used.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ms;  // milliseconds per iteration, by name
     std::vector<std::string> order;
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            if (!ms.count(name))
+            if (run.run_type != Run::RT_Iteration)
+                continue;  // means and medians are ours to take
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            if (!_samples.count(name))
                 order.push_back(name);
-            ms[name] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            _samples[name].push_back(run.GetAdjustedRealTime() * 1e3 /
+                                     benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
+
+    // Milliseconds per iteration, the median over the repetitions; 0 if never run.
+    double ms(const std::string& name) const
+    {
+        const auto it = _samples.find(name);
+        if (it == _samples.end())
+            return 0;
+        std::vector<double> values = it->second;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> _samples;
 };
 
 const char* label(const std::string& name)
@@ -209,16 +231,16 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double screen_floor = reporter.ms["floor_fullscreen_blit"];
-    const double canvas_floor = reporter.ms["floor_canvas_blit"];
+    const double screen_floor = reporter.ms("floor_fullscreen_blit");
+    const double canvas_floor = reporter.ms("floor_canvas_blit");
     std::printf("\n%-44s %10s %10s\n", "figure", "ms", "x floor");
     for (const std::string& name : reporter.order) {
         const double floor = name.rfind("overlay", 0) == 0 || name == "floor_fullscreen_blit" ||
                                      name.rfind("flatten", 0) == 0
                                  ? screen_floor
                                  : canvas_floor;
-        std::printf("%-44s %10.3f %10.2f\n", label(name), reporter.ms[name],
-                    floor > 0 ? reporter.ms[name] / floor : 0.0);
+        std::printf("%-44s %10.3f %10.2f\n", label(name), reporter.ms(name),
+                    floor > 0 ? reporter.ms(name) / floor : 0.0);
     }
     return 0;
 }

@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Whole-program figures, run inside a private 3840 x 2160 X session:
-# start-up until the tray icon shows, Ctrl+N (and Print) until the overlay is mapped,
-# and the resident memory idle in the tray and with the overlay up.
+# Whole-program figures, run inside a private X session (scripts/xsession SIZE):
+# start-up until the tray icon is embedded, a capture from the window (Ctrl+N), from
+# the tray menu ("Nueva captura") and with Print, each until the overlay is mapped and
+# until it is painted (X Damage on the root covering 95 % of the screen), medians of
+# 5, and the resident memory idle in the tray and with the overlay up.
+#   program.sh DAMAGE_WATCH_PROGRAM
 VELQUIN_IN_X=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
+damage_watch=$1
 
-ms_since() { echo "$1" "$EPOCHREALTIME" | awk '{printf "%.0f", ($2 - $1) * 1000}'; }
+ms_between() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.0f", (b - a) * 1000}'; }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$VELQUIN_PID/status"; }
-tray_icon_shown() { xwininfo -root -tree 2>/dev/null | grep '"velquin"' | grep -q 22x22; }
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+sw=$(screen_width) sh=$(screen_height)
 
 show_test_pattern
 
-# Start-up: from the process's start until the window is built and the tray icon shows.
+# Every window mapped or reparented on the screen, with the moment it happened; and
+# every rectangle the server repainted.
+stdbuf -oL xev -root -event substructure 2>/dev/null |
+  while read -r line; do echo "$EPOCHREALTIME $line"; done > "$WORK/events.log" &
+events_pid=$!
+"$damage_watch" > "$WORK/damage.log" &
+damage_pid=$!
+wait_for 5 grep -q watching "$WORK/damage.log" || fail "no damage watcher"
+sleep 0.5
+first_after() { awk -v t0="$1" -v what="$2" '$1 > t0 && $0 ~ what {print $1; exit}' "$WORK/events.log"; }
+
+# Start-up: from the process's start until trayer has embedded the tray icon.
 t0=$EPOCHREALTIME
 start_velquin
-until tray_icon_shown; do sleep 0.002; done
-startup=$(ms_since "$t0")
+wait_for 10 test -n "$(first_after "$t0" ReparentNotify)" || fail "no tray icon"
+startup=$(ms_between "$t0" "$(first_after "$t0" ReparentNotify)")
 wait_main_window > /dev/null
 
 hide_to_tray() {
@@ -32,36 +48,35 @@ hide_to_tray
 fresh_rss=$(rss_mb)
 restore_from_tray
 
-# Every window mapped on the screen, with the moment it was mapped.
-stdbuf -oL xev -root -event substructure 2>/dev/null |
-  while read -r line; do echo "$EPOCHREALTIME $line"; done > "$WORK/events.log" &
-events_pid=$!
-sleep 0.5
-
-# Five captures started with a key, each timed from the key press until the overlay's
-# window is mapped: the median, then the five, in $timed.
+# One capture: how it is started ($1: ctrl+n, Print, tray), then the times from the
+# key until the overlay is mapped and until it is painted, in $mapped and $painted.
 overlay_rss=""
-time_key_to_overlay() {
-  local key=$1 i t0 mapped times=()
-  for i in 1 2 3 4 5; do
-    focus_main
-    t0=$EPOCHREALTIME
-    xdotool key "$key"
-    wait_for 10 overlay_shown || fail "no overlay after $key"
-    mapped=$(awk -v t0="$t0" '$1 > t0 && /MapNotify/ {print $1; exit}' "$WORK/events.log")
-    times+=("$(awk -v m="$mapped" -v t="$t0" 'BEGIN {printf "%.0f", (m - t) * 1000}')")
-    [ -z "$overlay_rss" ] && { sleep 0.5; overlay_rss=$(rss_mb); }
-    xdotool key Escape
-    wait_for 5 overlay_gone
-    restore_from_tray
-  done
-  timed="$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p) (${times[*]})"
+capture_once() {
+  local t0
+  case $1 in
+    tray) hide_to_tray; tray_menu_keys Down Down; t0=$EPOCHREALTIME; xdotool key Return ;;
+    *) focus_main; t0=$EPOCHREALTIME; xdotool key "$1" ;;
+  esac
+  wait_for 15 overlay_shown || fail "no overlay after $1"
+  sleep 1.5   # long enough for the first frame to reach the screen
+  mapped=$(ms_between "$t0" "$(first_after "$t0" MapNotify)")
+  painted=$(python3 "$VELQUIN_SOURCE/bench/painted.py" "$t0" "$sw" "$sh" 0.95 "$WORK/damage.log")
+  [ -z "$overlay_rss" ] && overlay_rss=$(rss_mb)
+  xdotool key Escape
+  wait_for 5 overlay_gone
+  restore_from_tray
 }
-time_key_to_overlay ctrl+n
-ctrl_n=$timed
-time_key_to_overlay Print
-print_key=$timed
-kill "$events_pid" 2>/dev/null
+declare -A mapped_ms painted_ms
+for how in ctrl+n tray Print; do
+  maps=() paints=()
+  for i in 1 2 3 4 5; do
+    capture_once "$how"
+    maps+=("$mapped") paints+=("$painted")
+  done
+  mapped_ms[$how]="$(median "${maps[@]}") (${maps[*]})"
+  painted_ms[$how]="$(median "${paints[@]}") (${paints[*]})"
+done
+kill "$events_pid" "$damage_pid" 2>/dev/null
 
 # Idle in the tray again, after the captures.
 focus_main
@@ -69,11 +84,13 @@ idle_shown_rss=$(rss_mb)
 hide_to_tray
 idle_rss=$(rss_mb)
 
-printf '%-52s %10s\n' "whole program, 3840 x 2160 screen" "value"
-printf '%-52s %7s ms\n' "start until the window is built and the tray icon shows" "$startup"
-printf '%-52s %7s ms\n' "Ctrl+N until the overlay is mapped, median of 5" "$ctrl_n"
-printf '%-52s %7s ms\n' "Print until the overlay is mapped, median of 5" "$print_key"
-printf '%-52s %7s MB\n' "resident memory, idle in the tray after start" "$fresh_rss"
-printf '%-52s %7s MB\n' "resident memory, window shown after 5 captures" "$idle_shown_rss"
-printf '%-52s %7s MB\n' "resident memory, idle in the tray after 5 captures" "$idle_rss"
-printf '%-52s %7s MB\n' "resident memory, overlay up" "$overlay_rss"
+printf '%-56s %s\n' "whole program, ${sw} x $sh screen" "value (ms: median, then the five)"
+printf '%-56s %7s ms\n' "start until the tray icon is embedded" "$startup"
+for how in ctrl+n tray Print; do
+  printf '%-56s %s ms\n' "$how until the overlay is mapped" "${mapped_ms[$how]}"
+  printf '%-56s %s ms\n' "$how until the overlay is painted (95 % of the screen)" "${painted_ms[$how]}"
+done
+printf '%-56s %7s MB\n' "resident memory, idle in the tray after start" "$fresh_rss"
+printf '%-56s %7s MB\n' "resident memory, window shown after the captures" "$idle_shown_rss"
+printf '%-56s %7s MB\n' "resident memory, idle in the tray after the captures" "$idle_rss"
+printf '%-56s %7s MB\n' "resident memory, overlay up" "$overlay_rss"

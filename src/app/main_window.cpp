@@ -7,6 +7,7 @@
 #include "app/theme.h"
 #include "capture/capture_workflow.h"
 #include "capture/portal_screenshot.h"
+#include "capture/x11_grab.h"
 #include "capture/snip_overlay.h"
 #include "common/geometry.h"
 #include "output/output_actions.h"
@@ -212,10 +213,13 @@ void MainWindow::_start_capture()
     // Out of the picture before the grab. A Wayland desktop may not honour a
     // minimise, so there the window hides.
     _hidden_for_capture = screen_needs_portal();
-    if (_hidden_for_capture)
+    if (_hidden_for_capture) {
         hide();
-    else
+    } else {
         showMinimized();
+        // The grab's buffer is made ready during the wait, not in the grab.
+        QTimer::singleShot(0, this, []() { prepare_grab_buffer(QGuiApplication::primaryScreen()); });
+    }
     QTimer::singleShot(capture_delay_ms(delay), this, &MainWindow::_do_capture);
 }
 

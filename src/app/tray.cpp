@@ -4,6 +4,7 @@
 #include "app/identity.h"
 #include "app/monogram.h"
 #include "app/theme.h"
+#include "capture/capture_workflow.h"
 #include "capture/x11_grab.h"
 #include "output/output_files.h"
 
@@ -62,7 +63,9 @@ void MainWindow::_tray_minimize()
         return;
     }
     hide();
-    release_grab_buffer();  // put away in the tray, the program keeps no screen-sized buffer
+    // Put away in the tray, the program keeps no screen-sized buffer.
+    release_grab_buffer();
+    _capture->release_overlay();
     _tray->showMessage(QStringLiteral("Velquin"),
                        QStringLiteral("Minimizado al sistema. Clic para restaurar."),
                        QSystemTrayIcon::Information, 1500);

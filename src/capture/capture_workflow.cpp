@@ -74,13 +74,23 @@ void CaptureWorkflow::capture_through_portal(int mode)
 
 void CaptureWorkflow::_show_overlay(int mode, const std::optional<QPixmap>& picture)
 {
-    _overlay = std::make_unique<SnipOverlay>(mode);
-    connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
-    connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
+    if (_overlay) {
+        _overlay->reset(mode);
+    } else {
+        _overlay = std::make_unique<SnipOverlay>(mode);
+        connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
+        connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
+    }
     if (picture)
         _overlay->start_with(*picture);
     else
         _overlay->start();
+}
+
+void CaptureWorkflow::release_overlay()
+{
+    if (_overlay && !_overlay->isVisible())
+        _overlay.reset();
 }
 
 SnipOverlay* CaptureWorkflow::overlay() const

@@ -26,9 +26,8 @@ std::optional<QPixmap> take_full_screen(Desktop& desktop);
 constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
 constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
 
-// Runs the selecting modes: a new overlay for each capture, in place of the last,
-// whose snip is handed on through snip_taken. Owns the latest overlay, which stays
-// (closed) until the next capture replaces it.
+// Runs the selecting modes on one overlay, reused capture after capture (closed and
+// without a picture in between), whose snip is handed on through snip_taken.
 class CaptureWorkflow : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +41,8 @@ public:
     // the picture on as the snip; failed when no picture came.
     void capture_through_portal(int mode);
     SnipOverlay* overlay() const;
+    // Lets the kept overlay window and its pixel buffer go (hidden to the tray).
+    void release_overlay();
 
 signals:
     void snip_taken(const QPixmap& snip);

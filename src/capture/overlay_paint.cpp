@@ -1,7 +1,6 @@
 // Painting the overlay: the dimmed frozen picture, then what the mode marks on it.
 #include "app/theme.h"
 #include "capture/overlay_geometry.h"
-#include "capture/populated_image.h"
 #include "capture/snip_overlay.h"
 #include "common/geometry.h"
 
@@ -14,6 +13,7 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!_screen_pixmap) {
+        p.fillRect(event->rect(), palette().window());
         p.end();
         return;
     }
@@ -32,36 +32,21 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
 void SnipOverlay::_draw_dimmed_picture(QPainter& p, const QRegion& region)
 {
     if (_cached_painting && !_screen_pixmap->hasAlphaChannel()) {
-        // An opaque picture is dimmed once; copy only the parts being repainted.
-        const QImage& dimmed = _dimmed_picture();
+        // Only the parts being repainted, each dimmed as it is drawn: no screen-sized
+        // copy to build before the first frame. Blending a solid colour computes
+        // exactly what drawing the filled dim pixmap does.
+        p.save();
+        p.setClipRegion(region);
+        p.drawPixmap(0, 0, *_screen_pixmap);
         for (const QRect& r : region)
-            p.drawImage(r, dimmed, scaled_rect(r, dimmed.devicePixelRatio()));
+            p.fillRect(r, QColor(0, 0, 0, 100));
+        p.restore();
         return;
     }
     p.drawPixmap(0, 0, *_screen_pixmap);
     QPixmap dim(size());
     dim.fill(QColor(0, 0, 0, 100));
     p.drawPixmap(0, 0, dim);
-}
-
-const QImage& SnipOverlay::_dimmed_picture()
-{
-    const qreal dpr = devicePixelRatioF();
-    const QSize device_size = size() * dpr;
-    if (_dimmed.size() != device_size || _dimmed.devicePixelRatio() != dpr) {
-        // The same steps as a frame painted from scratch: background, picture, dim layer.
-        _dimmed = populated_image(device_size, QImage::Format_RGB32);
-        _dimmed.setDevicePixelRatio(dpr);
-        QPainter p(&_dimmed);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), palette().brush(backgroundRole()));
-        p.drawPixmap(0, 0, *_screen_pixmap);
-        // Blending a solid colour computes exactly what drawing the filled dim pixmap
-        // does, without a second screen-sized buffer.
-        p.fillRect(rect(), QColor(0, 0, 0, 100));
-        p.end();
-    }
-    return _dimmed;
 }
 
 void SnipOverlay::_draw_rect_marks(QPainter& p)

@@ -8,13 +8,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 
 SnipOverlay::SnipOverlay(int snip_mode, QWidget* parent)
     : QWidget(parent), mode(snip_mode)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     setAttribute(Qt::WA_TranslucentBackground, false);
+    // Every frame paints all it exposes: Qt need not fill a screen-sized buffer first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
 }
@@ -36,6 +37,20 @@ void SnipOverlay::start_with(const QPixmap& picture)
     showFullScreen();
     activateWindow();
     raise();
+}
+
+void SnipOverlay::reset(int snip_mode)
+{
+    mode = snip_mode;
+    _screen_pixmap.reset();
+    _start_point.reset();
+    _end_point.reset();
+    _start_exact = _end_exact = QPointF();
+    _drawing = false;
+    _freeform_path.clear();
+    _highlighted_window_rect.reset();
+    _painted_marks = QRegion();
+    _painted_undimmed = QRect();
 }
 
 void SnipOverlay::set_cached_painting(bool on)
@@ -112,15 +127,9 @@ void SnipOverlay::keyPressEvent(QKeyEvent* event)
 
 void SnipOverlay::hideEvent(QHideEvent* event)
 {
-    // A closed overlay is never shown again: its screen-sized picture, the dimmed
-    // copy and the window's own pixel buffer would only sit in memory until the next
-    // capture replaces it.
-    _dimmed = QImage();
+    // A closed overlay holds no picture between captures. Its window and pixel
+    // buffer stay for the next one; whoever keeps the overlay lets them go.
     _screen_pixmap.reset();
-    QTimer::singleShot(0, this, [this]() {
-        if (!isVisible())
-            destroy();
-    });
     QWidget::hideEvent(event);
     emit closed();
 }

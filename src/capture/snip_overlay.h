@@ -1,5 +1,4 @@
 #pragma once
-#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -31,9 +30,14 @@ public:
 
     int snip_mode() const { return mode; }
 
-    // On (the default): paint from a dimmed copy of the picture made once, and
-    // repaint only what a pointer move changes. Off: every frame is composed from
-    // scratch, the reference that tests and benchmarks compare against.
+    // Makes a closed overlay ready for another capture in mode: no picture, no
+    // selection. Its native window and pixel buffer are kept, so the next capture's
+    // first frame is not paid for with a fresh screen-sized buffer.
+    void reset(int snip_mode);
+
+    // On (the default): repaint only what a pointer move changes, dimming just that
+    // part of the picture. Off: every frame is composed from scratch, the reference
+    // that tests and benchmarks compare against.
     void set_cached_painting(bool on);
 
 signals:
@@ -100,9 +104,6 @@ private:
     void _draw_dimmed_picture(QPainter& p, const QRegion& region);
     void _draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border);
     void _draw_dimensions(QPainter& p, const QRect& r);
-    // Cached painting: the frozen picture with the dim layer over it, composed once
-    // exactly as a full frame would compose it (device pixels of the overlay).
-    const QImage& _dimmed_picture();
     // Overlay coordinates of the marks drawn over the dimmed picture in the current
     // state, and of the area shown undimmed.
     QRegion _marks_area() const;
@@ -111,7 +112,7 @@ private:
     // strips where the undimmed area grew or shrank.
     void _update_marks();
 
-    const int mode;
+    int mode;
     bool _cached_painting = true;
     std::optional<QPixmap> _screen_pixmap;
     std::optional<QPoint> _start_point;
@@ -124,7 +125,6 @@ private:
     QVector<QPoint> _freeform_path;
     std::optional<QRect> _highlighted_window_rect;
 
-    QImage _dimmed;
     QRegion _painted_marks;
     QRect _painted_undimmed;
 };

@@ -178,6 +178,18 @@ void release_grab_buffer()
     kept_picture_segment() = nullptr;
 }
 
+void prepare_grab_buffer(QScreen* screen)
+{
+    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    int number = 0;
+    xcb_connection_t* c = connection(&number);
+    const xcb_query_extension_reply_t* shm = c ? xcb_get_extension_data(c, &xcb_shm_id) : nullptr;
+    const QRect device = device_geometry(screen);
+    if (shm && shm->present && !device.isEmpty())
+        prepare_kept_picture(c, device.size(), screen->devicePixelRatio());
+}
+
 QPixmap grab_screen_shm(QScreen* screen)
 {
     if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))

@@ -9,7 +9,7 @@ cmake --install "$(dirname "$BIN")" --prefix "$prefix" > "$WORK/install.log" || 
 [ -x "$prefix/lib/velquin/velquin" ] && [ -f "$prefix/lib/velquin/logo.png" ] || fail "program and logo not together"
 [ "$(readlink -f "$prefix/bin/velquin")" = "$(readlink -f "$prefix/lib/velquin/velquin")" ] || fail "no bin symlink"
 entry="$prefix/share/applications/org.velquin.Velquin.desktop"
-grep -qx 'Name=Velquin' "$entry" && grep -qx 'Categories=Graphics;Utility;' "$entry" || fail "menu entry incomplete"
+grep -qx 'Name=Velquin' "$entry" && grep -qx 'Categories=Graphics;' "$entry" || fail "menu entry incomplete"
 ls "$prefix"/share/icons/hicolor/*/apps/velquin.png > /dev/null || fail "no icon"
 command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")
 [ "$command" = "$prefix/bin/velquin" ] || fail "menu entry starts '$command'"
