@@ -67,7 +67,8 @@ capture_once() {
   restore_from_tray
 }
 declare -A mapped_ms painted_ms
-for how in ctrl+n tray Print; do
+ways=${VELQUIN_BENCH_WAYS:-ctrl+n tray Print}
+for how in $ways; do
   maps=() paints=()
   for i in 1 2 3 4 5; do
     capture_once "$how"
@@ -86,7 +87,7 @@ idle_rss=$(rss_mb)
 
 printf '%-56s %s\n' "whole program, ${sw} x $sh screen" "value (ms: median, then the five)"
 printf '%-56s %7s ms\n' "start until the tray icon is embedded" "$startup"
-for how in ctrl+n tray Print; do
+for how in $ways; do
   printf '%-56s %s ms\n' "$how until the overlay is mapped" "${mapped_ms[$how]}"
   printf '%-56s %s ms\n' "$how until the overlay is painted (95 % of the screen)" "${painted_ms[$how]}"
 done

@@ -4,7 +4,9 @@
 #include "app/splash.h"
 #include "app/theme.h"
 #include "app/translations.h"
+#include "capture/portal_screenshot.h"
 #include "integration/application_service.h"
+#include "integration/global_shortcuts.h"
 #include "integration/print_key.h"
 #include "session/clipboard_handover.h"
 #include "session/display_check.h"
@@ -114,7 +116,8 @@ private:
 
 // Everything that reaches the window from outside it: signals, the bus, the Print key.
 void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit_signals,
-                      ApplicationService& service, PrintKeyGrab& print_key)
+                      ApplicationService& service, PrintKeyGrab& print_key,
+                      GlobalShortcuts& shortcuts)
 {
     // A signal to end takes the same way out as "Salir".
     QObject::connect(&quit_signals, &QuitSignals::quit_requested, &window, [&window]() {
@@ -134,7 +137,11 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
     };
     QObject::connect(&service, &ApplicationService::capture_requested, &window, capture);
     QObject::connect(&print_key, &PrintKeyGrab::pressed, &window, capture);
-    if (QX11Info::isPlatformX11() && !print_key.grabbed())
+    QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, capture);
+    // A Wayland desktop passes keys on only through its portal, where it has one.
+    if (screen_needs_portal())
+        shortcuts.bind();
+    else if (QX11Info::isPlatformX11() && !print_key.grabbed())
         window._note_print_key_unavailable();
 }
 
@@ -168,7 +175,8 @@ int run_velquin(int& argc, char** argv)
     MainWindow main_window;
     splash.set_window(&main_window);
     PrintKeyGrab print_key;
-    connect_requests(main_window, splash, quit_signals, service, print_key);
+    GlobalShortcuts shortcuts;
+    connect_requests(main_window, splash, quit_signals, service, print_key, shortcuts);
     const int status = app.exec();
     hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display);
     return status;

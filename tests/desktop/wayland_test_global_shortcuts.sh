@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# On a Wayland desktop whose portal offers GlobalShortcuts (a fake backend behind the
+# real xdg-desktop-portal front-end), Velquin binds "new-capture" with Print as the
+# preferred key, and the desktop's report of it pressed starts a capture.
+source "$(dirname "$0")/lib.sh"
+in_wayland_session 1280x720 "$@"
+
+# A bus of our own whose portal front-end knows only the fake backend.
+mkdir -p "$WORK/portals"
+cat > "$WORK/portals/velquintest.portal" <<INI
+[portal]
+DBusName=org.freedesktop.impl.portal.desktop.velquintest
+Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;
+UseIn=sway
+INI
+cat > "$WORK/bus.conf" <<XML
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$WORK/bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
+wait_for 5 test -S "$WORK/bus" || fail "the test bus did not start"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
+"$VELQUIN_FAKE_SHORTCUTS" > "$WORK/backend.log" 2>&1 &
+wait_for 5 grep -q ready "$WORK/backend.log" || fail "the fake backend did not start"
+XDG_DESKTOP_PORTAL_DIR="$WORK/portals" /usr/libexec/xdg-desktop-portal > "$WORK/portal.log" 2>&1 &
+portal_up() {
+  gdbus introspect --session --dest org.freedesktop.portal.Desktop \
+    --object-path /org/freedesktop/portal/desktop 2>/dev/null | grep -q GlobalShortcuts
+}
+wait_for 10 portal_up || fail "the portal front-end offers no GlobalShortcuts"
+
+QT_QPA_PLATFORM=wayland start_velquin
+wait_for 15 grep -q "bound new-capture Print" "$WORK/backend.log" ||
+  fail "Velquin bound no new-capture shortcut with Print: $(cat "$WORK/backend.log")"
+wait_for 15 wl_window_titled velquin || fail "no window"
+sleep 3
+gdbus call --session --dest org.freedesktop.impl.portal.desktop.velquintest \
+  --object-path /org/freedesktop/portal/desktop --method org.velquin.test.FakeShortcuts.Press \
+  new-capture > /dev/null || fail "could not press the shortcut"
+# This bus has no screenshot portal: the capture that starts says it cannot take the
+# screen, which shows it started.
+wait_for 15 wl_window_titled Captura || fail "the pressed shortcut started no capture"
+echo "PASS"

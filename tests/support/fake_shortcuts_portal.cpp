@@ -1,0 +1,113 @@
+// A stand-in for a desktop's GlobalShortcuts portal backend, for the tests: the real
+// front-end (xdg-desktop-portal) calls it as it would KDE's. It accepts every
+// shortcut, logs what it was asked to bind, and reports a shortcut pressed when told
+// to over its own test interface (org.velquin.test.FakeShortcuts.Press).
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDateTime>
+#include <cstdio>
+
+struct Shortcut {
+    QString id;
+    QVariantMap properties;
+};
+Q_DECLARE_METATYPE(Shortcut)
+QDBusArgument& operator<<(QDBusArgument& a, const Shortcut& s)
+{
+    a.beginStructure();
+    a << s.id << s.properties;
+    a.endStructure();
+    return a;
+}
+const QDBusArgument& operator>>(const QDBusArgument& a, Shortcut& s)
+{
+    a.beginStructure();
+    a >> s.id >> s.properties;
+    a.endStructure();
+    return a;
+}
+
+const char* const PATH = "/org/freedesktop/portal/desktop";
+
+class Backend : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.impl.portal.GlobalShortcuts")
+public:
+    explicit Backend(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+    QString session;
+
+public slots:
+    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session_handle,
+                       const QString& app_id, const QVariantMap&, QVariantMap& results)
+    {
+        session = session_handle.path();
+        std::printf("session %s %s\n", qPrintable(session), qPrintable(app_id));
+        std::fflush(stdout);
+        results = {};
+        return 0;
+    }
+    uint BindShortcuts(const QDBusObjectPath&, const QDBusObjectPath&,
+                       const QList<Shortcut>& shortcuts, const QString&, const QVariantMap&,
+                       QVariantMap& results)
+    {
+        for (const Shortcut& s : shortcuts)
+            std::printf("bound %s %s\n", qPrintable(s.id),
+                        qPrintable(s.properties.value("preferred_trigger").toString()));
+        std::fflush(stdout);
+        results = {{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
+        return 0;
+    }
+    uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath&, QVariantMap& results)
+    {
+        results = {};
+        return 0;
+    }
+
+signals:
+    void Activated(const QDBusObjectPath& session_handle, const QString& shortcut_id,
+                   qulonglong timestamp, const QVariantMap& options);
+    void Deactivated(const QDBusObjectPath& session_handle, const QString& shortcut_id,
+                     qulonglong timestamp, const QVariantMap& options);
+};
+
+class Trigger : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.velquin.test.FakeShortcuts")
+public:
+    Trigger(QObject* parent, Backend* backend) : QDBusAbstractAdaptor(parent), _backend(backend) {}
+
+public slots:
+    void Press(const QString& shortcut_id)
+    {
+        const qulonglong now = qulonglong(QDateTime::currentMSecsSinceEpoch());
+        emit _backend->Activated(QDBusObjectPath(_backend->session), shortcut_id, now, {});
+        emit _backend->Deactivated(QDBusObjectPath(_backend->session), shortcut_id, now + 50, {});
+    }
+
+private:
+    Backend* _backend;
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
+    QObject root;
+    auto* backend = new Backend(&root);
+    new Trigger(&root, backend);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(PATH, &root, QDBusConnection::ExportAdaptors) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.impl.portal.desktop.velquintest")))
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+#include "fake_shortcuts_portal.moc"
