@@ -25,13 +25,27 @@ events_pid=$!
 damage_pid=$!
 wait_for 5 grep -q watching "$WORK/damage.log" || fail "no damage watcher"
 sleep 0.5
-first_after() { awk -v t0="$1" -v what="$2" '$1 > t0 && $0 ~ what {print $1; exit}' "$WORK/events.log"; }
+# The moment of the first event of a kind ($2) after $1, for window $3 (an X id).
+first_after() {
+  local window=${3:+$(printf 'window 0x%x,' "$3")}
+  awk -v t0="$1" -v what="$2" -v window="$window" '
+    $1 > t0 {
+      if ($3 == "event,") kind = $2   # the first line of an event names its kind
+      if (kind == what && (window == "" || index($0, window))) { print $1; exit }
+    }' "$WORK/events.log"
+}
+# The window manager's frame round the overlay: what is mapped on the root.
+overlay_frame() { xwininfo -tree -id "$(overlay_window)" | awk '/Parent window id/ {print $4; exit}'; }
+tray_icon_window() {
+  xwininfo -root -tree 2>/dev/null | awk '/"velquin"/ && /22x22/ {print $1; exit}'
+}
 
 # Start-up: from the process's start until trayer has embedded the tray icon.
 t0=$EPOCHREALTIME
 start_velquin
-wait_for 10 test -n "$(first_after "$t0" ReparentNotify)" || fail "no tray icon"
-startup=$(ms_between "$t0" "$(first_after "$t0" ReparentNotify)")
+icon_embedded() { [ -n "$(tray_icon_window)" ] && [ -n "$(first_after "$t0" ReparentNotify "$(tray_icon_window)")" ]; }
+wait_for 10 icon_embedded || fail "no tray icon"
+startup=$(ms_between "$t0" "$(first_after "$t0" ReparentNotify "$(tray_icon_window)")")
 wait_main_window > /dev/null
 
 hide_to_tray() {
@@ -59,7 +73,7 @@ capture_once() {
   esac
   wait_for 15 overlay_shown || fail "no overlay after $1"
   sleep 1.5   # long enough for the first frame to reach the screen
-  mapped=$(ms_between "$t0" "$(first_after "$t0" MapNotify)")
+  mapped=$(ms_between "$t0" "$(first_after "$t0" MapNotify "$(overlay_frame)")")
   painted=$(python3 "$VELQUIN_SOURCE/bench/painted.py" "$t0" "$sw" "$sh" 0.95 "$WORK/damage.log")
   [ -z "$overlay_rss" ] && overlay_rss=$(rss_mb)
   xdotool key Escape

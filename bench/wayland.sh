@@ -20,7 +20,7 @@ sys.exit(0 if walk(json.load(sys.stdin)) else 1)'
 
 # A picture like a desktop's: smooth areas and detail (the test pattern).
 w=${size%x*} h=${size#*x}
-convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "$WORK/picture.png"
+convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "PNG24:$WORK/picture.png"
 wl_show_picture "$WORK/picture.png"
 
 portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)

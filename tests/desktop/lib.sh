@@ -41,6 +41,7 @@ fail() {
 
 cleanup_test() {
   [ -n "$VELQUIN_PID" ] && kill "$VELQUIN_PID" 2>/dev/null
+  [ -n "${PRIVATE_BUS_PID:-}" ] && kill "$PRIVATE_BUS_PID" 2>/dev/null
   # Keep the screenshot of a failure for a look; everything else goes.
   [ -f "$WORK/fail.png" ] || rm -rf "$WORK"
 }
@@ -315,6 +316,43 @@ wait_velquin_gone() {
   wait "$VELQUIN_PID" 2>/dev/null
   EXIT_STATUS=$?
   VELQUIN_PID=""
+}
+
+# A session bus of the test's own at $WORK/bus, for a desktop that differs from the
+# session's (services it can start: the folder $1, or none); exported for what follows.
+start_private_bus() {
+  local services=${1:+<servicedir>$1</servicedir>}
+  cat > "$WORK/bus.conf" <<XML
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$WORK/bus</listen>
+  $services
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+  dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
+  PRIVATE_BUS_PID=$!
+  wait_for 5 test -S "$WORK/bus" || fail "the test's own bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
+}
+
+# A free-form outline drawn with the real pointer through "x,y" points, on the overlay.
+draw_outline() {
+  local p
+  xdotool mousemove "${1%,*}" "${1#*,}"
+  sleep 0.1
+  xdotool mousedown 1
+  for p in "${@:2}"; do
+    xdotool mousemove "${p%,*}" "${p#*,}"
+    sleep 0.05
+  done
+  xdotool mouseup 1
 }
 
 # The clipboard keeper of this session (its argument lies in our runtime directory).

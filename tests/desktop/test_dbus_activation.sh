@@ -12,25 +12,9 @@ desktop-file-validate "$entry" > "$WORK/validate.log" 2>&1 || fail "menu entry: 
 [ -f "$prefix/share/dbus-1/services/org.velquin.Velquin.service" ] || fail "no D-Bus service file"
 
 # A bus of our own that knows the installed service, as a desktop's bus would.
-cat > "$WORK/bus.conf" <<XML
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$WORK/bus</listen>
-  <servicedir>$prefix/share/dbus-1/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-XML
-dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
-bus=$!
-trap 'kill $bus 2>/dev/null; pkill -f "^$prefix/lib/velquin/velquin" 2>/dev/null; cleanup_test' EXIT
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
-wait_for 5 test -S "$WORK/bus" || fail "the test bus did not start"
+start_private_bus "$prefix/share/dbus-1/services"
+# The bus, not this script, starts the program: end it by its path.
+trap 'pkill -f "^$prefix/" 2>/dev/null; cleanup_test' EXIT
 
 show_test_pattern
 gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \

@@ -9,14 +9,7 @@ wait_main_window > /dev/null
 choose_in_dropdown 130 1
 sleep 0.3
 start_capture_with_ctrl_n
-xdotool mousemove 200 100
-sleep 0.1
-xdotool mousedown 1
-for p in 225,125 250,150 275,175 300,200 250,250 200,300 150,250 100,200 150,150 190,110; do
-  xdotool mousemove "${p%,*}" "${p#*,}"
-  sleep 0.05
-done
-xdotool mouseup 1
+draw_outline 200,100 225,125 250,150 275,175 300,200 250,250 200,300 150,250 100,200 150,150 190,110
 wait_for 10 main_window_shown || fail "main window did not come back"
 sleep 0.5
 copy_snip_to "$WORK/snip.png"

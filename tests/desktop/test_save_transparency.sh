@@ -14,14 +14,7 @@ wait_main_window > /dev/null
 choose_in_dropdown 130 1   # free form
 sleep 0.3
 start_capture_with_ctrl_n
-xdotool mousemove 200 100
-sleep 0.1
-xdotool mousedown 1
-for p in 300,200 200,300 100,200 190,110 195,105; do
-  xdotool mousemove "${p%,*}" "${p#*,}"
-  sleep 0.05
-done
-xdotool mouseup 1
+draw_outline 200,100 300,200 200,300 100,200 190,110 195,105
 wait_for 10 main_window_shown || fail "main window did not come back"
 sleep 0.5
 

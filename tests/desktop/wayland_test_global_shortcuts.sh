@@ -13,22 +13,7 @@ DBusName=org.freedesktop.impl.portal.desktop.velquintest
 Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;
 UseIn=sway
 INI
-cat > "$WORK/bus.conf" <<XML
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$WORK/bus</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-XML
-dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
-wait_for 5 test -S "$WORK/bus" || fail "the test bus did not start"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
+start_private_bus
 "$VELQUIN_FAKE_SHORTCUTS" > "$WORK/backend.log" 2>&1 &
 wait_for 5 grep -q ready "$WORK/backend.log" || fail "the fake backend did not start"
 XDG_DESKTOP_PORTAL_DIR="$WORK/portals" /usr/libexec/xdg-desktop-portal > "$WORK/portal.log" 2>&1 &

@@ -9,22 +9,8 @@ platform=${1:-wayland}
 
 wl_make_picture 1280x720 "$WORK/picture.png"
 wl_show_picture "$WORK/picture.png"
-cat > "$WORK/bus.conf" <<XML
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$WORK/bus</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-XML
-dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile > "$WORK/bus.log" 2>&1 &
-wait_for 5 test -S "$WORK/bus" || fail "the portal-less bus did not start"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus" QT_QPA_PLATFORM=$platform
+start_private_bus
+export QT_QPA_PLATFORM=$platform
 
 start_velquin
 wait_for 15 wl_window_titled velquin || fail "no window"

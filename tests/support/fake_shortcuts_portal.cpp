@@ -2,6 +2,8 @@
 // front-end (xdg-desktop-portal) calls it as it would KDE's. It accepts every
 // shortcut, logs what it was asked to bind, and reports a shortcut pressed when told
 // to over its own test interface (org.velquin.test.FakeShortcuts.Press).
+#include "integration/global_shortcuts.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -12,25 +14,7 @@
 #include <QDateTime>
 #include <cstdio>
 
-struct Shortcut {
-    QString id;
-    QVariantMap properties;
-};
-Q_DECLARE_METATYPE(Shortcut)
-QDBusArgument& operator<<(QDBusArgument& a, const Shortcut& s)
-{
-    a.beginStructure();
-    a << s.id << s.properties;
-    a.endStructure();
-    return a;
-}
-const QDBusArgument& operator>>(const QDBusArgument& a, Shortcut& s)
-{
-    a.beginStructure();
-    a >> s.id >> s.properties;
-    a.endStructure();
-    return a;
-}
+using Shortcut = PortalShortcut;  // (sa{sv}), marshalled as the program does
 
 const char* const PATH = "/org/freedesktop/portal/desktop";
 
