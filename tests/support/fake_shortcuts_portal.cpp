@@ -14,8 +14,6 @@
 #include <QDateTime>
 #include <cstdio>
 
-using Shortcut = PortalShortcut;  // (sa{sv}), marshalled as the program does
-
 const char* const PATH = "/org/freedesktop/portal/desktop";
 
 class Backend : public QDBusAbstractAdaptor {
@@ -36,10 +34,10 @@ public slots:
         return 0;
     }
     uint BindShortcuts(const QDBusObjectPath&, const QDBusObjectPath&,
-                       const QList<Shortcut>& shortcuts, const QString&, const QVariantMap&,
+                       const QList<PortalShortcut>& shortcuts, const QString&, const QVariantMap&,
                        QVariantMap& results)
     {
-        for (const Shortcut& s : shortcuts)
+        for (const PortalShortcut& s : shortcuts)
             std::printf("bound %s %s\n", qPrintable(s.id),
                         qPrintable(s.properties.value("preferred_trigger").toString()));
         std::fflush(stdout);
@@ -80,8 +78,8 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    qDBusRegisterMetaType<Shortcut>();
-    qDBusRegisterMetaType<QList<Shortcut>>();
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<QList<PortalShortcut>>();
     QObject root;
     auto* backend = new Backend(&root);
     new Trigger(&root, backend);
