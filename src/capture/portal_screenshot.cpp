@@ -1,5 +1,8 @@
 #include "capture/portal_screenshot.h"
 
+#include "capture/screen_grab.h"
+#include "integration/portal.h"
+
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -8,11 +11,6 @@
 #include <QImageReader>
 #include <QScreen>
 #include <QUrl>
-
-namespace {
-const QString PORTAL_SERVICE = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString PORTAL_PATH = QStringLiteral("/org/freedesktop/portal/desktop");
-}  // namespace
 
 bool needs_portal(const QString& platform, const QString& session_type, bool wayland_display,
                   const QString& screen_name)
@@ -52,11 +50,10 @@ void PortalScreenshot::request(int timeout_ms)
     // there before asking, or it may come first.
     static int requests = 0;
     const QString token = QStringLiteral("velquin%1").arg(++requests);
-    const QString sender = bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-    _request_path = PORTAL_PATH + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+    _request_path = portal_request_path(bus, token);
     // No sender to match: the portal may only be starting up (bus activation) and own
     // no name yet when we subscribe. The path is ours alone.
-    bus.connect(QString(), _request_path, QStringLiteral("org.freedesktop.portal.Request"),
+    bus.connect(QString(), _request_path, PORTAL_REQUEST_INTERFACE,
                 QStringLiteral("Response"), this, SLOT(_on_response(uint, QVariantMap)));
     _timeout.start(timeout_ms);
 
@@ -90,9 +87,7 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
     QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
     if (screen) {
-        const QRect g = screen->geometry();
-        const QRect device(qRound(g.x() * dpr), qRound(g.y() * dpr), qRound(g.width() * dpr),
-                           qRound(g.height() * dpr));
+        const QRect device = screen_device_rect(screen);
         if (image.rect().contains(device) && image.size() != device.size())
             image = image.copy(device);
     }
@@ -107,7 +102,7 @@ void PortalScreenshot::_finish()
     _timeout.stop();
     if (!_request_path.isEmpty())
         QDBusConnection::sessionBus().disconnect(
-            QString(), _request_path, QStringLiteral("org.freedesktop.portal.Request"),
+            QString(), _request_path, PORTAL_REQUEST_INTERFACE,
             QStringLiteral("Response"), this, SLOT(_on_response(uint, QVariantMap)));
     _request_path.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QPixmap>
+#include <QRect>
 #include <optional>
 
 class Desktop;
+class QScreen;
 
 // The primary screen as the desktop grabs it: device pixels, with the screen's
 // device pixel ratio. Nothing when there is no primary screen; a grab that failed
@@ -12,3 +14,6 @@ std::optional<QPixmap> freeze_screen(Desktop& desktop);
 // A piece of the frozen picture handed on as a snip: from here on it works in its
 // real pixels, whatever the screen's scale.
 QPixmap as_snip(QPixmap cut);
+
+// The screen's rectangle in device pixels, as Qt's own grab takes it.
+QRect screen_device_rect(const QScreen* screen);

@@ -1,5 +1,7 @@
 #include "capture/x11_grab.h"
 
+#include "capture/screen_grab.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -161,13 +163,29 @@ void make_opaque(quint32* pixels, size_t count)
         pixels[i] |= 0xff000000u;
 }
 
-// The screen's rectangle in device pixels, as Qt's own grab takes it.
-QRect device_geometry(QScreen* screen)
+// Where a grab through shared memory can happen: Qt's X connection, the screen's
+// root, and its rectangle in device pixels. Null when this path cannot be used
+// (another platform, no MIT-SHM, an unusual visual, an empty screen).
+struct ShmTarget {
+    xcb_connection_t* c = nullptr;
+    xcb_screen_t* s = nullptr;
+    QRect device;
+};
+
+ShmTarget shm_target(QScreen* screen)
 {
-    const qreal dpr = screen->devicePixelRatio();
-    const QRect logical = screen->geometry();
-    return QRect(qRound(logical.x() * dpr), qRound(logical.y() * dpr),
-                 qRound(logical.width() * dpr), qRound(logical.height() * dpr));
+    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    int number = 0;
+    xcb_connection_t* c = connection(&number);
+    if (!c)
+        return {};
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    xcb_screen_t* s = x_screen(c, number);
+    const QRect device = screen_device_rect(screen);
+    if (!shm || !shm->present || !s || !plain_rgb32(c, s) || device.isEmpty())
+        return {};
+    return {c, s, device};
 }
 
 }  // namespace
@@ -180,33 +198,18 @@ void release_grab_buffer()
 
 void prepare_grab_buffer(QScreen* screen)
 {
-    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    int number = 0;
-    xcb_connection_t* c = connection(&number);
-    const xcb_query_extension_reply_t* shm = c ? xcb_get_extension_data(c, &xcb_shm_id) : nullptr;
-    const QRect device = device_geometry(screen);
-    if (shm && shm->present && !device.isEmpty())
-        prepare_kept_picture(c, device.size(), screen->devicePixelRatio());
+    const ShmTarget t = shm_target(screen);
+    if (t.c)
+        prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio());
 }
 
 QPixmap grab_screen_shm(QScreen* screen)
 {
-    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return QPixmap();
-    int number = 0;
-    xcb_connection_t* c = connection(&number);
-    if (!c)
-        return QPixmap();
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    xcb_screen_t* s = x_screen(c, number);
-    if (!shm || !shm->present || !s || !plain_rgb32(c, s))
-        return QPixmap();
-    const QRect device = device_geometry(screen);
-    if (device.isEmpty() || !prepare_kept_picture(c, device.size(), screen->devicePixelRatio()))
+    const ShmTarget t = shm_target(screen);
+    if (!t.c || !prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio()))
         return QPixmap();
     Segment* segment = kept_picture_segment();
-    if (!get_root_image(c, s, device, *segment)) {
+    if (!get_root_image(t.c, t.s, t.device, *segment)) {
         kept_picture() = QImage();
         return QPixmap();
     }

@@ -1,6 +1,7 @@
 #include "integration/global_shortcuts.h"
 
 #include "integration/application_service.h"
+#include "integration/portal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,10 +10,7 @@
 #include <QDBusObjectPath>
 
 namespace {
-const QString PORTAL_SERVICE = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString PORTAL_PATH = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString SHORTCUTS_INTERFACE = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString REQUEST_INTERFACE = QStringLiteral("org.freedesktop.portal.Request");
 
 QString fresh_token()
 {
@@ -62,11 +60,10 @@ void GlobalShortcuts::_request(const QString& method, const QList<QVariant>& arg
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString token = fresh_token();
     options.insert(QStringLiteral("handle_token"), token);
-    const QString sender = bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
     // Listening first, on the path the answer will come on; no sender to match, as
     // the portal may only be starting.
-    bus.connect(QString(), PORTAL_PATH + QStringLiteral("/request/") + sender + QLatin1Char('/') + token,
-                REQUEST_INTERFACE, QStringLiteral("Response"), this, slot);
+    bus.connect(QString(), portal_request_path(bus, token),
+                PORTAL_REQUEST_INTERFACE, QStringLiteral("Response"), this, slot);
     QDBusMessage call = QDBusMessage::createMethodCall(PORTAL_SERVICE, PORTAL_PATH,
                                                        SHORTCUTS_INTERFACE, method);
     QList<QVariant> all = arguments;
