@@ -25,6 +25,8 @@ QImage load_logo_image(const QString& path)
         reader.setScaledSize(shown);
         return reader.read();
     }
+    if (qint64(size.width()) * size.height() * 8 > LOGO_MAX_WIDE_BYTES)
+        return QImage();
     return reader.read()
         .scaled(shown * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

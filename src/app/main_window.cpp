@@ -195,8 +195,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::_request_capture()
 {
+    // While the desktop still asks the user about the screenshot, asking again is
+    // the way out of it.
     if (!_capturing)
         _start_capture();
+    else
+        _capture->cancel_portal_request();
 }
 
 void MainWindow::_on_mode_changed(int index)

@@ -36,8 +36,9 @@ public:
 
 public slots:
     // Capture workflow
-    // A capture asked for from outside the window (a key, the desktop); ignored
-    // while one is under way.
+    // A capture asked for from outside the window (a key, the desktop). While one is
+    // under way it is ignored, but for a portal request still waiting for the user,
+    // which it closes.
     void _request_capture();
     void _on_mode_changed(int index);
     void _start_capture();
@@ -68,7 +69,8 @@ public slots:
     void _start_capture_from_tray();
     void _tray_quit();
     void _real_close();
-    // Says once, in the tray, that the Print key belongs to another program.
+    // Says once that the Print key belongs to another program: in the tray, or,
+    // with no tray, in a box once the window shows.
     void _note_print_key_unavailable();
 
 protected:
@@ -76,6 +78,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend struct MainWindowTestAccess;
@@ -91,6 +94,7 @@ private:
     void _keep_on_screen();
     int _minimum_width() const;
     void _setup_tray();
+    void _say_notice();
 
     int _snip_mode;
     std::optional<QPixmap> _current_snip;
@@ -100,6 +104,7 @@ private:
     bool _really_close = false;
     bool _capturing = false;  // from the request until the overlay closes
     bool _hidden_for_capture = false;  // hidden, not minimised: the desktop ignores that
+    QString _notice_on_show;  // said in a box the next time the window shows
 
     CustomTitleBar* title_bar = nullptr;
     ToolbarRow* toolbar_row = nullptr;

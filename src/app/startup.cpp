@@ -8,11 +8,13 @@
 #include "integration/application_service.h"
 #include "integration/global_shortcuts.h"
 #include "integration/print_key.h"
+#include "output/output_files.h"
 #include "session/clipboard_handover.h"
 #include "session/display_check.h"
 #include "session/quit_signals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QSplashScreen>
 #include <QStyleFactory>
@@ -165,7 +167,10 @@ int run_velquin(int& argc, char** argv)
     }
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     install_spanish_translations(app);
-    const QTemporaryDir settings_dir;
+    // Named after this run, so that a later start can sweep what a crash left.
+    sweep_stale_settings_dirs(QDir::tempPath(), process_running);
+    const QTemporaryDir settings_dir(
+        settings_dir_template(QDir::tempPath(), QCoreApplication::applicationPid()));
     keep_qt_settings_in(settings_dir.path());
     init_base_dir();
     install_font_substitutions();

@@ -1,6 +1,7 @@
 // Tray residency: the icon, its menu, hiding to the tray and the real close.
 #include "app/main_window.h"
 
+#include "app/desktop.h"
 #include "app/identity.h"
 #include "app/monogram.h"
 #include "app/theme.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -104,8 +107,31 @@ void MainWindow::_note_print_key_unavailable()
     const QString note = QStringLiteral("La tecla Impr Pant la usa otro programa: "
                                         "capture desde este icono o con Ctrl+N.");
     _tray->setToolTip(_tray->toolTip() + QLatin1Char('\n') + note);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
         _tray->showMessage(QStringLiteral("Velquin"), note, QSystemTrayIcon::Information, 5000);
+        return;
+    }
+    // No tray to say it in, and a balloon nobody sees: the window says it.
+    _notice_on_show = note;
+    if (isVisible())
+        _say_notice();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    _say_notice();
+}
+
+void MainWindow::_say_notice()
+{
+    if (_notice_on_show.isEmpty())
+        return;
+    const QString note = std::exchange(_notice_on_show, QString());
+    // After the show is done: a box from inside it would come up before the window.
+    QTimer::singleShot(0, this, [this, note]() {
+        Desktop::current().information(this, QStringLiteral("Velquin"), note);
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

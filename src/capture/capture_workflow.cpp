@@ -52,10 +52,7 @@ void CaptureWorkflow::open_overlay(int mode)
 
 void CaptureWorkflow::capture_through_portal(int mode)
 {
-    if (_portal) {  // a request still out is forgotten: the newest capture counts
-        _portal->disconnect(this);
-        _portal->deleteLater();
-    }
+    _forget_portal_request();  // a request still out is closed: the newest capture counts
     _portal = new PortalScreenshot(this);
     connect(_portal, &PortalScreenshot::picture_ready, this, [this, mode](const QPixmap& picture) {
         if (mode != SnipOverlay::FULLSCREEN) {
@@ -70,6 +67,24 @@ void CaptureWorkflow::capture_through_portal(int mode)
         emit finished();
     });
     _portal->request();
+}
+
+bool CaptureWorkflow::cancel_portal_request()
+{
+    if (!_portal || !_portal->waiting())
+        return false;
+    _forget_portal_request();
+    emit finished();
+    return true;
+}
+
+void CaptureWorkflow::_forget_portal_request()
+{
+    if (!_portal)
+        return;
+    _portal->disconnect(this);
+    _portal->abandon();  // it stays to remove the file of an answer that comes late
+    _portal = nullptr;
 }
 
 void CaptureWorkflow::_show_overlay(int mode, const std::optional<QPixmap>& picture)

@@ -40,6 +40,9 @@ public:
     // screenshot portal, later, through the event loop. The whole-screen mode hands
     // the picture on as the snip; failed when no picture came.
     void capture_through_portal(int mode);
+    // A portal request still waiting (for the desktop, or for the user to allow it)
+    // is closed and the capture ends without a snip; false when none was waiting.
+    bool cancel_portal_request();
     SnipOverlay* overlay() const;
     // Lets the kept overlay window and its pixel buffer go (hidden to the tray).
     void release_overlay();
@@ -53,6 +56,7 @@ signals:
 
 private:
     void _show_overlay(int mode, const std::optional<QPixmap>& picture);
+    void _forget_portal_request();
 
     std::unique_ptr<SnipOverlay> _overlay;
     PortalScreenshot* _portal = nullptr;

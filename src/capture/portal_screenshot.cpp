@@ -1,16 +1,22 @@
 #include "capture/portal_screenshot.h"
 
+#include "capture/portal_picture.h"
 #include "capture/screen_grab.h"
 #include "integration/portal.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFile>
+#include <QDBusServiceWatcher>
+#include <QDBusObjectPath>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
-#include <QUrl>
+
+namespace {
+// How long the portal may take to take the request (not to answer it: that may
+// wait for the user); a bus-activated portal can take some seconds to start.
+constexpr int PORTAL_CALL_TIMEOUT_MS = 60000;
+}  // namespace
 
 bool needs_portal(const QString& platform, const QString& session_type, bool wayland_display,
                   const QString& screen_name)
@@ -34,11 +40,9 @@ bool screen_needs_portal()
 PortalScreenshot::PortalScreenshot(QObject* parent)
     : QObject(parent)
 {
-    _timeout.setSingleShot(true);
-    connect(&_timeout, &QTimer::timeout, this, &PortalScreenshot::_fail);
 }
 
-void PortalScreenshot::request(int timeout_ms)
+void PortalScreenshot::request()
 {
     _waiting = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -46,43 +50,96 @@ void PortalScreenshot::request(int timeout_ms)
         QTimer::singleShot(0, this, &PortalScreenshot::_fail);
         return;
     }
-    // The answer comes as a Response on a path made of our name and a token: listen
-    // there before asking, or it may come first.
-    static int requests = 0;
-    const QString token = QStringLiteral("velquin%1").arg(++requests);
-    _request_path = portal_request_path(bus, token);
-    // No sender to match: the portal may only be starting up (bus activation) and own
-    // no name yet when we subscribe. The path is ours alone.
-    bus.connect(QString(), _request_path, PORTAL_REQUEST_INTERFACE,
-                QStringLiteral("Response"), this, SLOT(_on_response(uint, QVariantMap)));
-    _timeout.start(timeout_ms);
+    // A portal that goes away will never answer.
+    _portal_watch = new QDBusServiceWatcher(PORTAL_SERVICE, bus,
+                                            QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(_portal_watch, &QDBusServiceWatcher::serviceUnregistered, this, [this]() {
+        _stop_listening();
+        _fail();
+        if (_abandoned)
+            deleteLater();
+    });
+    const QString token = unguessable_token();
+    _listen_on(portal_request_path(bus, token));  // before asking, or the answer may come first
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         PORTAL_SERVICE, PORTAL_PATH, QStringLiteral("org.freedesktop.portal.Screenshot"),
         QStringLiteral("Screenshot"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token},
                                      {QStringLiteral("interactive"), false}};
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeout_ms), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(call, PORTAL_CALL_TIMEOUT_MS), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        if (w->isError())  // no portal, or one without the Screenshot interface
+        const QDBusPendingReply<QDBusObjectPath> reply = *w;
+        if (reply.isError()) {  // no portal, or one without the Screenshot interface
+            _stop_listening();
             _fail();
+            if (_abandoned)
+                deleteLater();
+            return;
+        }
+        // A portal older than handle_token answers on a path of its own choosing.
+        const QString handle = reply.value().path();
+        if (!handle.isEmpty() && handle != _request_path && !_request_path.isEmpty())
+            _listen_on(handle);
     });
+}
+
+void PortalScreenshot::abandon()
+{
+    if (!_request_path.isEmpty())
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            PORTAL_SERVICE, _request_path, PORTAL_REQUEST_INTERFACE, QStringLiteral("Close")));
+    _waiting = false;
+    _abandoned = true;
+    if (_request_path.isEmpty())
+        deleteLater();
+}
+
+void PortalScreenshot::_listen_on(const QString& path)
+{
+    _stop_listening();
+    _request_path = path;
+    // The portal's name, not its unique one: the bus then delivers only what its
+    // owner sends, also when the portal is started by this very request.
+    QDBusConnection::sessionBus().connect(PORTAL_SERVICE, _request_path, PORTAL_REQUEST_INTERFACE,
+                                          QStringLiteral("Response"), this,
+                                          SLOT(_on_response(uint, QVariantMap)));
+}
+
+void PortalScreenshot::_stop_listening()
+{
+    if (_request_path.isEmpty())
+        return;
+    QDBusConnection::sessionBus().disconnect(PORTAL_SERVICE, _request_path,
+                                             PORTAL_REQUEST_INTERFACE, QStringLiteral("Response"),
+                                             this, SLOT(_on_response(uint, QVariantMap)));
+    _request_path.clear();
 }
 
 void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
 {
-    const QString file = QUrl(results.value(QStringLiteral("uri")).toString()).toLocalFile();
+    _stop_listening();
+    // Only a granted request names a file the portal wrote for us; any other answer
+    // names nothing we may touch.
+    const auto file = response == 0
+                          ? portal_file_path(results.value(QStringLiteral("uri")).toString())
+                          : std::nullopt;
     QImage image;
-    if (_waiting && response == 0 && !file.isEmpty())
-        image = QImageReader(file).read();
-    if (!file.isEmpty())
-        QFile::remove(file);  // the user asked for a snip, not a file in their folders
-    if (image.isNull()) {
-        _fail();  // refused, cancelled, unreadable; or late, and then nothing more
+    if (file && _waiting)
+        image = read_portal_picture(*file, screens_layout_device_size());
+    if (file)
+        remove_portal_file(*file);  // the user asked for a snip, not a file in their folders
+    if (_abandoned) {
+        deleteLater();
         return;
     }
-    _finish();
+    if (image.isNull()) {
+        _fail();  // refused, cancelled, unreadable or implausible
+        return;
+    }
+    _waiting = false;
     // The portal pictures every output; the overlay covers the primary screen.
     QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
@@ -96,21 +153,10 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
     emit picture_ready(picture);
 }
 
-void PortalScreenshot::_finish()
-{
-    _waiting = false;
-    _timeout.stop();
-    if (!_request_path.isEmpty())
-        QDBusConnection::sessionBus().disconnect(
-            QString(), _request_path, PORTAL_REQUEST_INTERFACE,
-            QStringLiteral("Response"), this, SLOT(_on_response(uint, QVariantMap)));
-    _request_path.clear();
-}
-
 void PortalScreenshot::_fail()
 {
     if (!_waiting)
-        return;  // answered already: a late error or time-out changes nothing
-    _finish();
+        return;  // answered already: a late error changes nothing
+    _waiting = false;
     emit failed();
 }

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QVariantMap>
 
+class QDBusServiceWatcher;
+
 // Whether the screen must come from the desktop's screenshot portal: on a Wayland
 // session a program cannot read the screen itself. True for a native Wayland client,
 // and for an X11 client of a Wayland session or of an Xwayland server (whose root
@@ -17,14 +19,23 @@ bool needs_portal(const QString& platform, const QString& session_type, bool way
 
 // One non-interactive screenshot through org.freedesktop.portal.Screenshot. The
 // answer comes through the event loop: exactly one of picture_ready (the primary
-// screen in device pixels, with its device pixel ratio) or failed. The file the
-// portal wrote for the request is removed.
+// screen in device pixels, with its device pixel ratio) or failed.
+//
+// Only the connection that owns the portal's name is heard, on a request path made
+// with an unguessable token. There is no time limit while the portal keeps the
+// request open: a desktop may be asking the user for permission. The file of a
+// successful answer is removed, also when the answer comes after abandon().
 class PortalScreenshot : public QObject {
     Q_OBJECT
 public:
     explicit PortalScreenshot(QObject* parent = nullptr);
 
-    void request(int timeout_ms = 10000);
+    void request();
+    // Gives the request up: asks the portal to close it, says nothing more, and
+    // goes once the portal has answered or is gone (a late answer's file removed).
+    void abandon();
+    // Whether the request is out and unanswered.
+    bool waiting() const { return _waiting; }
 
 signals:
     void picture_ready(const QPixmap& picture);
@@ -34,10 +45,12 @@ private slots:
     void _on_response(uint response, const QVariantMap& results);
 
 private:
-    void _finish();
+    void _listen_on(const QString& path);
+    void _stop_listening();
     void _fail();
 
     QString _request_path;
-    QTimer _timeout;
+    QDBusServiceWatcher* _portal_watch = nullptr;
     bool _waiting = false;
+    bool _abandoned = false;
 };

@@ -12,11 +12,6 @@
 namespace {
 const QString SHORTCUTS_INTERFACE = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-QString fresh_token()
-{
-    static int tokens = 0;
-    return QStringLiteral("velquin_shortcuts%1").arg(++tokens);
-}
 }  // namespace
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut)
@@ -50,7 +45,7 @@ void GlobalShortcuts::bind()
     bus.connect(PORTAL_SERVICE, PORTAL_PATH, SHORTCUTS_INTERFACE, QStringLiteral("Activated"), this,
                 SLOT(_on_activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     _request(QStringLiteral("CreateSession"), {},
-             {{QStringLiteral("session_handle_token"), fresh_token()}},
+             {{QStringLiteral("session_handle_token"), unguessable_token()}},
              SLOT(_on_session_created(uint, QVariantMap)));
 }
 
@@ -58,11 +53,11 @@ void GlobalShortcuts::_request(const QString& method, const QList<QVariant>& arg
                                QVariantMap options, const char* slot)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString token = fresh_token();
+    const QString token = unguessable_token();
     options.insert(QStringLiteral("handle_token"), token);
-    // Listening first, on the path the answer will come on; no sender to match, as
-    // the portal may only be starting.
-    bus.connect(QString(), portal_request_path(bus, token),
+    // Listening first, on the path the answer will come on, to the portal's owner
+    // only (the bus follows the name when the portal is started by this call).
+    bus.connect(PORTAL_SERVICE, portal_request_path(bus, token),
                 PORTAL_REQUEST_INTERFACE, QStringLiteral("Response"), this, slot);
     QDBusMessage call = QDBusMessage::createMethodCall(PORTAL_SERVICE, PORTAL_PATH,
                                                        SHORTCUTS_INTERFACE, method);

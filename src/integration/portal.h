@@ -12,3 +12,7 @@ extern const QString PORTAL_REQUEST_INTERFACE;  // org.freedesktop.portal.Reques
 // object named after our unique bus name and the token, where its Response comes.
 // Subscribe there before asking, or the answer may come first.
 QString portal_request_path(const QDBusConnection& bus, const QString& token);
+
+// A handle_token nobody else on the bus can guess: the request path is made of it,
+// and a guessed path would let another client listen in or close the request.
+QString unguessable_token();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QX11Info>
 
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -13,21 +14,23 @@ constexpr xcb_keysym_t KEYSYM_PRINT = 0xff61;
 constexpr uint16_t MODIFIER_VARIANTS[] = {0, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK,
                                           XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
 
-// The keycode that produces the keysym, or 0.
-xcb_keycode_t keycode_for(xcb_connection_t* c, xcb_keysym_t keysym)
+// Every keycode that produces the keysym: a keymap may give a key two (107 and 218).
+std::vector<xcb_keycode_t> keycodes_for(xcb_connection_t* c, xcb_keysym_t keysym)
 {
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
         c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+    std::vector<xcb_keycode_t> found;
     if (!map)
-        return 0;
+        return found;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
     const int per = map->keysyms_per_keycode;
-    xcb_keycode_t found = 0;
-    for (int i = 0; i < count * per && !found; ++i)
-        if (syms[i] == keysym)
-            found = xcb_keycode_t(setup->min_keycode + i / per);
+    for (int i = 0; i < count * per; ++i) {
+        const auto code = xcb_keycode_t(setup->min_keycode + i / per);
+        if (syms[i] == keysym && std::find(found.begin(), found.end(), code) == found.end())
+            found.push_back(code);
+    }
     std::free(map);
     return found;
 }
@@ -40,17 +43,18 @@ PrintKeyGrab::PrintKeyGrab(QObject* parent)
     if (!QX11Info::isPlatformX11())
         return;
     xcb_connection_t* c = QX11Info::connection();
-    _keycode = keycode_for(c, KEYSYM_PRINT);
-    if (!_keycode)
+    _keycodes = keycodes_for(c, KEYSYM_PRINT);
+    if (_keycodes.empty())
         return;
     bool refused = false;
-    for (uint16_t modifiers : MODIFIER_VARIANTS) {
-        xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_grab_key_checked(c, 1, QX11Info::appRootWindow(), modifiers, xcb_keycode_t(_keycode),
-                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        refused = refused || error;  // BadAccess: another client holds it
-        std::free(error);
-    }
+    for (xcb_keycode_t code : _keycodes)
+        for (uint16_t modifiers : MODIFIER_VARIANTS) {
+            xcb_generic_error_t* error = xcb_request_check(
+                c, xcb_grab_key_checked(c, 1, QX11Info::appRootWindow(), modifiers, code,
+                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            refused = refused || error;  // BadAccess: another client holds it
+            std::free(error);
+        }
     _grabbed = !refused;
     if (!_grabbed) {
         _ungrab();  // none of it, rather than some variants
@@ -72,8 +76,9 @@ void PrintKeyGrab::_ungrab()
     if (!QX11Info::isPlatformX11() || !QX11Info::connection())
         return;
     xcb_connection_t* c = QX11Info::connection();
-    for (uint16_t modifiers : MODIFIER_VARIANTS)
-        xcb_ungrab_key(c, xcb_keycode_t(_keycode), QX11Info::appRootWindow(), modifiers);
+    for (xcb_keycode_t code : _keycodes)
+        for (uint16_t modifiers : MODIFIER_VARIANTS)
+            xcb_ungrab_key(c, code, QX11Info::appRootWindow(), modifiers);
     xcb_flush(c);
 }
 
@@ -85,7 +90,8 @@ bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, long
     if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
         return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    if (key->detail != _keycode || key->event != QX11Info::appRootWindow())
+    if (key->event != QX11Info::appRootWindow() ||
+        std::find(_keycodes.begin(), _keycodes.end(), key->detail) == _keycodes.end())
         return false;
     emit pressed();
     return true;

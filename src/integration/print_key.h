@@ -1,9 +1,10 @@
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <vector>
 
 // The Print key, taken for the program on the X11 root window through Qt's own
-// connection, whichever window has the focus. With NumLock or CapsLock on, Print
+// connection, whichever window has the focus, on every key the keymap gives it. With NumLock or CapsLock on, Print
 // is still Print. Another program may hold it already: then grabbed() is false and
 // nothing else changes. Let go of when this object goes.
 class PrintKeyGrab : public QObject, public QAbstractNativeEventFilter {
@@ -22,6 +23,6 @@ signals:
 private:
     void _ungrab();
 
-    unsigned _keycode = 0;
+    std::vector<unsigned char> _keycodes;  // every key that gives Print
     bool _grabbed = false;
 };

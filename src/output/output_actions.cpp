@@ -14,7 +14,8 @@ namespace {
 const QString OPENER = QStringLiteral("xdg-open");
 
 // The temporary PNG for an opener: beside the program, or where that cannot be
-// written, in the user's private place. Nothing, after telling the user, when it
+// written (or is a system folder: a system-wide install, even run by root), in the
+// user's private place. Nothing, after telling the user where and why, when it
 // could not be written: handing the opener a file that was never written would
 // lose the snip silently.
 std::optional<QString> write_temporary(const QPixmap& image, const QString& prefix,
@@ -23,17 +24,27 @@ std::optional<QString> write_temporary(const QPixmap& image, const QString& pref
     const QString name =
         temporary_name(prefix, QDateTime::currentDateTime(), QCoreApplication::applicationPid());
     const QImage picture = image.toImage();
-    QString path = base_path(name);
-    if (write_image_file(picture, path, "png"))
-        return path;
-    const QString fallback = private_temporary_dir(true);
-    if (!fallback.isEmpty()) {
-        path = QDir(fallback).filePath(name);
-        if (write_image_file(picture, path, "png"))
+    QString problems;
+    if (!is_system_location(BASE_DIR)) {
+        const QString path = base_path(name);
+        const WriteOutcome written = write_image_file(picture, path, "png");
+        if (written)
             return path;
+        problems += path + QStringLiteral("\n") + written.reason + QStringLiteral("\n");
+    }
+    const PrivateDir fallback = private_temporary_folder(true);
+    if (fallback.path.isEmpty()) {
+        problems += fallback.refused + QStringLiteral("\n") +
+                    QStringLiteral("Carpeta rechazada: ") + fallback.reason + QStringLiteral(".");
+    } else {
+        const QString path = QDir(fallback.path).filePath(name);
+        const WriteOutcome written = write_image_file(picture, path, "png");
+        if (written)
+            return path;
+        problems += path + QStringLiteral("\n") + written.reason;
     }
     desktop.information(parent, box_title,
-                        QStringLiteral("No se pudo escribir el archivo temporal:\n") + path);
+                        QStringLiteral("No se pudo escribir el archivo temporal:\n") + problems.trimmed());
     return std::nullopt;
 }
 
@@ -60,9 +71,11 @@ Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent)
         QString::fromUtf8(SAVE_FILTER), &selected_filter);
     if (path.isEmpty())
         return std::nullopt;
-    if (!write_image_file(image.toImage(), path, save_format(path, selected_filter))) {
+    const WriteOutcome written = write_image_file(image.toImage(), path, save_format(path, selected_filter));
+    if (!written) {
         desktop.warning(parent, QStringLiteral("Guardar"),
-                        QStringLiteral("No se pudo guardar la imagen en:\n") + path);
+                        QStringLiteral("No se pudo guardar la imagen en:\n") + path +
+                            QStringLiteral("\n\n") + written.reason);
         return std::nullopt;
     }
     return QStringLiteral("¡Guardado!");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,19 +77,80 @@ QImage image_for_format(const QImage& image, const QByteArray& format)
     return flat;
 }
 
-bool write_image_file(const QImage& image, const QString& path, const QByteArray& format)
+QString write_failure_reason(int error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image_for_format(image, format).save(&file, format.constData())) {
-        file.cancelWriting();  // the temporary file goes with `file`
-        return false;
+    switch (error) {
+    case 0:
+        return QStringLiteral("La imagen no se pudo convertir a ese formato.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("No queda espacio en el disco.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("No tiene permiso para escribir ahí.");
+    case EROFS:
+        return QStringLiteral("El disco es de solo lectura.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("La carpeta no existe.");
+    case EISDIR:
+        return QStringLiteral("Ese nombre es el de una carpeta.");
+    case ENAMETOOLONG:
+        return QStringLiteral("El nombre es demasiado largo.");
+    default:
+        return QStringLiteral("Error del sistema: ") + QString::fromLocal8Bit(std::strerror(error));
     }
-    return file.commit();
 }
 
-QString private_temporary_dir(bool create)
+namespace {
+WriteOutcome write_failed(int error)
+{
+    return {false, false, write_failure_reason(error)};
+}
+}  // namespace
+
+WriteOutcome write_image_file(const QImage& image, const QString& path, const QByteArray& format)
+{
+    const QFileInfo info(path);
+    const bool in_place = info.isFile() && info.isWritable() &&
+                          !QFileInfo(info.absolutePath()).isWritable();
+    QSaveFile file(path);
+    file.setDirectWriteFallback(in_place);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return write_failed(errno ? errno : EACCES);
+    errno = 0;
+    if (!image_for_format(image, format).save(&file, format.constData())) {
+        const int error = errno;
+        file.cancelWriting();  // the temporary file goes with `file`
+        return write_failed(error);
+    }
+    // Qt's commit() puts the new file in place even when its last buffered write
+    // failed (a full disk): flush and sync first, and keep the old file on failure.
+    errno = 0;
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        const int error = errno ? errno : EIO;
+        file.cancelWriting();
+        return write_failed(error);
+    }
+    errno = 0;
+    if (!file.commit())
+        return write_failed(errno ? errno : EIO);
+    return {true, in_place, QString()};
+}
+
+bool is_system_location(const QString& dir)
+{
+    static const QStringList system{QStringLiteral("/usr"), QStringLiteral("/opt"),
+                                    QStringLiteral("/bin"), QStringLiteral("/sbin"),
+                                    QStringLiteral("/lib"), QStringLiteral("/snap")};
+    const QString clean = QDir::cleanPath(dir);
+    return std::any_of(system.begin(), system.end(), [&](const QString& root) {
+        return clean == root || clean.startsWith(root + QLatin1Char('/'));
+    });
+}
+
+PrivateDir private_temporary_folder(bool create)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString temp = QDir::tempPath();
@@ -98,15 +160,53 @@ QString private_temporary_dir(bool create)
     else if (!temp.isEmpty() && QFileInfo(temp).isDir())
         dir = temp + QStringLiteral("/velquin-") + QString::number(::getuid());
     else
-        return QString();
+        return {QString(), temp, QStringLiteral("no hay carpeta temporal")};
     if (create && !QFileInfo::exists(dir))
         ::mkdir(QFile::encodeName(dir).constData(), 0700);
     // In a shared temporary directory someone else may have made it first.
     struct stat st;
-    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
-        return QString();
-    return dir;
+    QString why;
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0)
+        why = QStringLiteral("no se pudo crear");
+    else if (S_ISLNK(st.st_mode))
+        why = QStringLiteral("es un enlace, no una carpeta");
+    else if (!S_ISDIR(st.st_mode))
+        why = QStringLiteral("no es una carpeta");
+    else if (st.st_uid != ::getuid())
+        why = QStringLiteral("pertenece a otro usuario");
+    else if ((st.st_mode & 077) != 0)
+        why = QStringLiteral("otros usuarios pueden entrar en ella");
+    if (!why.isEmpty())
+        return {QString(), dir, why};
+    return {dir, QString(), QString()};
+}
+
+QString private_temporary_dir(bool create)
+{
+    return private_temporary_folder(create).path;
+}
+
+QString settings_dir_template(const QString& temp_dir, qint64 pid)
+{
+    return QDir(temp_dir).filePath(QStringLiteral("velquin-settings-%1-XXXXXX").arg(pid));
+}
+
+void sweep_stale_settings_dirs(const QString& temp_dir,
+                               const std::function<bool(qint64)>& is_running)
+{
+    const QDir base(temp_dir);
+    const QString prefix = QStringLiteral("velquin-settings-");
+    for (const QString& name : base.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+        const QStringList fields = name.mid(prefix.size()).split(QLatin1Char('-'));
+        bool number = false;
+        const qint64 pid = fields.size() == 2 ? fields[0].toLongLong(&number) : 0;
+        struct stat st;
+        const QByteArray path = QFile::encodeName(base.filePath(name));
+        if (!number || pid <= 0 || is_running(pid) || ::lstat(path.constData(), &st) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        QDir(base.filePath(name)).removeRecursively();
+    }
 }
 
 bool process_running(qint64 pid)

@@ -31,16 +31,51 @@ QByteArray save_format(const QString& path, const QString& selected_filter);
 // get it laid on white, where writing it as it is would turn it black.
 QImage image_for_format(const QImage& image, const QByteArray& format);
 
+// How a write went: ok, whether the file was replaced in place, and otherwise why
+// not, in words for the user.
+struct WriteOutcome {
+    bool ok = false;
+    bool in_place = false;
+    QString reason;
+    explicit operator bool() const { return ok; }
+};
+
+// Why a write failed, for an errno value (0: the image could not be encoded).
+QString write_failure_reason(int error);
+
 // Writes image to path in format through a temporary file in the same directory
-// that replaces path only once it is complete: a failure (a full disk, say) leaves
-// an existing file as it was and no partial file behind.
-bool write_image_file(const QImage& image, const QString& path, const QByteArray& format);
+// that replaces path only once it is complete and on disk: a failure (a full disk,
+// say) leaves an existing file as it was and no partial file behind. Where the
+// folder cannot take a new file but the file itself may be written, it is written
+// in place (then a failure midway cannot keep the old contents).
+WriteOutcome write_image_file(const QImage& image, const QString& path, const QByteArray& format);
+
+// Whether dir lies in the system's own folders (/usr, /opt, ...), where a program
+// installed system-wide lives: no place for a user's files, even root's.
+bool is_system_location(const QString& dir);
 
 // The user's own place for the files of mail and print where the program's folder
-// cannot take them (a system-wide install): $XDG_RUNTIME_DIR/velquin, else
-// velquin-<uid> in the temporary directory. With create, made private (0700) when
-// missing; empty when it cannot be had, or is not a private folder of ours.
+// cannot take them (a system-wide install).
+struct PrivateDir {
+    QString path;     // empty when it cannot be had
+    QString refused;  // then which folder was refused, and why (in reason)
+    QString reason;
+};
+
+// $XDG_RUNTIME_DIR/velquin, else velquin-<uid> in the temporary directory. With
+// create, made private (0700) when missing; refused when it is not a private folder
+// of ours (a link, another owner, open to others).
+PrivateDir private_temporary_folder(bool create);
+// Its path alone, empty when refused.
 QString private_temporary_dir(bool create);
+
+// The folder Qt's own settings go to for one run: named with our process id, so
+// that a later start can tell it stale after a crash (sweep_stale_settings_dirs).
+QString settings_dir_template(const QString& temp_dir, qint64 pid);
+// Removes the settings folders of runs that are gone: only folders of ours, named
+// by settings_dir_template, whose process no longer runs.
+void sweep_stale_settings_dirs(const QString& temp_dir,
+                               const std::function<bool(qint64)>& is_running);
 
 // Whether a process of this id is running (or exists and is not ours to signal).
 bool process_running(qint64 pid);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QImageReader>
 #include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -87,6 +88,16 @@ private slots:
         QCOMPARE(big.size(), QSize(LOGO_DECODE_SIDE, LOGO_DECODE_SIDE / 2));
         QCOMPARE(QColor(big.pixel(10, 10)), QColor(Qt::red));
         QCOMPARE(load_logo_image(write_logo(QSize(200, 100))).size(), QSize(200, 100));
+        // A 16-bit one is decoded whole: past a bound, by its header, the fallback.
+        QImage wide(2100, 2100, QImage::Format_RGBA64);
+        wide.fill(Qt::red);
+        QVERIFY(wide.save(dir.filePath("logo.png")));
+        QCOMPARE(QImageReader(dir.filePath("logo.png")).imageFormat(), QImage::Format_RGBA64);
+        QVERIFY(load_logo_image(dir.filePath("logo.png")).isNull());
+        QImage small_wide(600, 300, QImage::Format_RGBA64);
+        small_wide.fill(Qt::red);
+        QVERIFY(small_wide.save(dir.filePath("logo.png")));
+        QCOMPARE(load_logo_image(dir.filePath("logo.png")).size(), QSize(LOGO_DECODE_SIDE, LOGO_DECODE_SIDE / 2));
     }
 
     void qt_speaks_spanish()

@@ -7,12 +7,20 @@ BIN=${VELQUIN_BIN:?}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/velquin-test.XXXXXX")
 VELQUIN_PID=""
 
+# Runs this script anew through a command (a session, a namespace): the folder made
+# for this run goes first, as the new run makes its own.
+reenter() {
+  trap - EXIT
+  rm -rf "$WORK"
+  exec "$@"
+}
+
 # Re-enter this script inside its own X session of the given size.
 in_xsession() {
   local size=$1
   shift
   if [ -z "${VELQUIN_IN_X:-}" ]; then
-    VELQUIN_IN_X=1 exec "$SOURCE/scripts/xsession" "$size" -- bash "$0" "$@"
+    VELQUIN_IN_X=1 reenter "$SOURCE/scripts/xsession" "$size" -- bash "$0" "$@"
   fi
 }
 
@@ -22,8 +30,7 @@ in_wayland_session() {
   local size=$1
   shift
   if [ -z "${VELQUIN_IN_WL:-}" ]; then
-    chmod 755 "$WORK"  # the other user makes its own; this one only has to go
-    VELQUIN_IN_WL=1 exec "$SOURCE/scripts/wayland-session" "$size" -- \
+    VELQUIN_IN_WL=1 reenter "$SOURCE/scripts/wayland-session" "$size" -- \
       env VELQUIN_IN_WL=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" bash "$0" "$@"
   fi
 }

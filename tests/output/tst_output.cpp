@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestOutput : public QObject {
     Q_OBJECT
@@ -227,7 +228,8 @@ private slots:
         s.fake.desktop.save_path = path;
         s.window._save_snip();
         QCOMPARE(s.fake.desktop.messages,
-                 QStringList{"warning|Guardar|No se pudo guardar la imagen en:\n" + path});
+                 QStringList{"warning|Guardar|No se pudo guardar la imagen en:\n" + path +
+                             "\n\nLa carpeta no existe."});
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
     }
 
@@ -323,6 +325,80 @@ private slots:
         QCOMPARE(s.fake.desktop.messages.size(), 1);
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
         qputenv("TMPDIR", tmpdir);
+    }
+
+    void refused_private_folder_is_named_with_why_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a planted link") << "link" << "es un enlace";
+        QTest::newRow("open to others") << "0777" << "otros usuarios";
+        QTest::newRow("a file") << "file" << "no es una carpeta";
+    }
+    void refused_private_folder_is_named_with_why()
+    {
+        QFETCH(QString, plant);
+        QFETCH(QString, why);
+        BASE_DIR = dir.filePath("no-such-dir");
+        QTemporaryDir runtime;
+        const QString planted = runtime.filePath("velquin");
+        if (plant == "link")
+            QVERIFY(QFile::link(dir.path(), planted));
+        else if (plant == "file")
+            QVERIFY(QFile(planted).open(QIODevice::WriteOnly));
+        else
+            QVERIFY(QDir().mkdir(planted) && ::chmod(QFile::encodeName(planted).constData(), 0777) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        FakeDesktop desktop;
+        desktop.startable = QStringList{"xdg-open"};
+        QCOMPARE(print_image(marked_up(), desktop, nullptr), Flash());
+        QVERIFY(desktop.started.isEmpty());
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY2(desktop.messages[0].contains(planted) && desktop.messages[0].contains(why),
+                 qPrintable(desktop.messages[0]));
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void system_folders_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("usr lib") << "/usr/lib/velquin" << true;
+        QTest::newRow("usr local") << "/usr/local/lib/velquin" << true;
+        QTest::newRow("opt") << "/opt/velquin" << true;
+        QTest::newRow("usr, untidy") << "/home/../usr/lib/velquin" << true;
+        QTest::newRow("home") << "/home/ana/velquin/build" << false;
+        QTest::newRow("usr as a word") << "/usrdata/velquin" << false;
+        QTest::newRow("tmp") << "/tmp/velquin" << false;
+    }
+    void system_folders()
+    {
+        QFETCH(QString, dir);
+        QFETCH(bool, system);
+        QCOMPARE(is_system_location(dir), system);
+    }
+
+    void stale_settings_folders_are_swept()
+    {
+        QTemporaryDir temp;
+        const qint64 gone = 999999, running = 4242;
+        auto folder = [&](qint64 pid) {
+            QString name = settings_dir_template(temp.path(), pid);
+            name.replace("XXXXXX", "a1b2c3");
+            QDir().mkpath(name);
+            QFile(name + "/QtProject.conf").open(QIODevice::WriteOnly);
+            return name;
+        };
+        const QString stale = folder(gone), alive = folder(running);
+        const QString other = temp.filePath("velquin-settings-notes");
+        QDir().mkpath(other);
+        const QString file = temp.filePath("velquin-settings-999999-zzzzzz");
+        QFile(file).open(QIODevice::WriteOnly);
+        sweep_stale_settings_dirs(temp.path(), [&](qint64 pid) { return pid == running; });
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(alive));
+        QVERIFY(QFileInfo::exists(other));
+        QVERIFY(QFileInfo::exists(file));
     }
 };
 

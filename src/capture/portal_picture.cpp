@@ -1,0 +1,77 @@
+#include "capture/portal_picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QRect>
+#include <QScreen>
+#include <QUrl>
+
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::optional<QString> portal_file_path(const QString& uri)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("file"))
+        return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host != QLatin1String("localhost"))
+        return std::nullopt;
+    // The path as written, before QUrl would tidy "a/../b" into something else.
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\0')))
+        return std::nullopt;
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (steps.isEmpty() || steps.contains(QStringLiteral(".")) || steps.contains(QStringLiteral("..")))
+        return std::nullopt;
+    return path;
+}
+
+bool plausible_screen_picture(const QSize& picture, const QSize& layout)
+{
+    if (picture.isEmpty() || layout.isEmpty())
+        return false;
+    return qint64(picture.width()) <= 2 * qint64(layout.width()) &&
+           qint64(picture.height()) <= 2 * qint64(layout.height());
+}
+
+QSize screens_layout_device_size()
+{
+    QRect all;
+    qreal scale = 1.0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        all |= screen->geometry();
+        scale = std::max(scale, screen->devicePixelRatio());
+    }
+    return QSize(int(std::ceil(all.width() * scale)), int(std::ceil(all.height() * scale)));
+}
+
+QImage read_portal_picture(const QString& path, const QSize& layout)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QImage();
+    struct stat st;
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QImage();
+    }
+    QImageReader reader(&file);
+    if (!plausible_screen_picture(reader.size(), layout))
+        return QImage();  // a header that claims more than the screens: not decoded
+    return reader.read();
+}
+
+void remove_portal_file(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(QFile::encodeName(path).constData());
+}

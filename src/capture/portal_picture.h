@@ -1,0 +1,29 @@
+#pragma once
+// What Velquin does with the file a screenshot portal names: decide whether to
+// believe the name, read it without blocking or exhausting memory, and remove it.
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The local path a portal's "uri" names: only an absolute file:// URI without a
+// host (or "localhost") and without "." or ".." steps; nothing otherwise.
+std::optional<QString> portal_file_path(const QString& uri);
+
+// Whether a picture of this size (device pixels) could be a picture of the screens,
+// whose bounding rectangle is layout (device pixels at the highest scale): at most
+// twice as wide and twice as high, room for a desktop that renders at scale 2.
+bool plausible_screen_picture(const QSize& picture, const QSize& layout);
+
+// The bounding rectangle of all screens, in device pixels at the highest scale.
+QSize screens_layout_device_size();
+
+// Reads a picture the portal wrote: only a regular file, opened without blocking
+// (a named pipe is refused, not waited on), its size read from the header and
+// refused when not plausible for layout, before anything is decoded. A null image
+// for anything else.
+QImage read_portal_picture(const QString& path, const QSize& layout);
+
+// Removes the portal's file, only when it is a regular file (never a folder, a
+// pipe or a device that happens to carry the name).
+void remove_portal_file(const QString& path);

@@ -1,0 +1,99 @@
+#include "capture/portal_picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+
+class TestPortalPicture : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString write_png(const QString& name, const QSize& size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = dir.filePath(name);
+        image.save(path, "png");
+        return path;
+    }
+
+private slots:
+    void names_the_portal_may_give_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "file:///home/ana/Screenshot.png" << "/home/ana/Screenshot.png";
+        QTest::newRow("localhost") << "file://localhost/tmp/out.png" << "/tmp/out.png";
+        QTest::newRow("encoded blank") << "file:///tmp/a%20b.png" << "/tmp/a b.png";
+        QTest::newRow("another host") << "file://host/tmp/out.png" << "";
+        QTest::newRow("relative") << "file:out.png" << "";
+        QTest::newRow("dot-dot") << "file:///tmp/../home/ana/thesis.odt" << "";
+        QTest::newRow("encoded dot-dot") << "file:///tmp/%2e%2e/etc/passwd" << "";
+        QTest::newRow("dot") << "file:///tmp/./out.png" << "";
+        QTest::newRow("not a file") << "https://example.org/out.png" << "";
+        QTest::newRow("root alone") << "file:///" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void names_the_portal_may_give()
+    {
+        QFETCH(QString, uri);
+        QFETCH(QString, path);
+        QCOMPARE(portal_file_path(uri).value_or(QString()), path);
+    }
+
+    void plausible_sizes_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("layout");
+        QTest::addColumn<bool>("plausible");
+        QTest::newRow("the screen") << QSize(1920, 1080) << QSize(1920, 1080) << true;
+        QTest::newRow("rendered at scale 2") << QSize(3840, 2160) << QSize(1920, 1080) << true;
+        QTest::newRow("past scale 2") << QSize(3842, 1080) << QSize(1920, 1080) << false;
+        QTest::newRow("header bomb") << QSize(30000, 30000) << QSize(3840, 2160) << false;
+        QTest::newRow("empty") << QSize(0, 0) << QSize(1920, 1080) << false;
+        QTest::newRow("no screens") << QSize(10, 10) << QSize() << false;
+    }
+    void plausible_sizes()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, layout);
+        QFETCH(bool, plausible);
+        QCOMPARE(plausible_screen_picture(picture, layout), plausible);
+    }
+
+    void reads_only_a_plausible_regular_file()
+    {
+        const QSize layout(200, 100);
+        QCOMPARE(read_portal_picture(write_png("ok.png", {200, 100}), layout).size(), QSize(200, 100));
+        QVERIFY(read_portal_picture(write_png("big.png", {401, 100}), layout).isNull());
+        // A pipe nobody writes to: refused at once, not waited on.
+        const QString fifo = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(read_portal_picture(fifo, layout).isNull());
+        // A link is not the portal's own file.
+        QVERIFY(QFile::link(dir.filePath("ok.png"), dir.filePath("link.png")));
+        QVERIFY(read_portal_picture(dir.filePath("link.png"), layout).isNull());
+        QVERIFY(read_portal_picture(dir.filePath("missing.png"), layout).isNull());
+    }
+
+    void removes_only_a_regular_file()
+    {
+        const QString file = write_png("shot.png", {4, 4});
+        QVERIFY(QFile::link(file, dir.filePath("shot-link.png")));
+        QVERIFY(QDir(dir.path()).mkdir("folder.png"));
+        const QString fifo = dir.filePath("shot-pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& kept : {dir.filePath("shot-link.png"), dir.filePath("folder.png"), fifo}) {
+            remove_portal_file(kept);
+            QVERIFY2(QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(), qPrintable(kept));
+        }
+        QVERIFY(QFile::exists(file));
+        remove_portal_file(file);
+        QVERIFY(!QFile::exists(file));
+    }
+};
+
+QTEST_MAIN(TestPortalPicture)
+#include "tst_portal_picture.moc"
