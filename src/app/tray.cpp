@@ -130,7 +130,7 @@ void MainWindow::_say_notice()
     const QString note = std::exchange(_notice_on_show, QString());
     // After the show is done: a box from inside it would come up before the window.
     QTimer::singleShot(0, this, [this, note]() {
-        Desktop::current().information(this, QStringLiteral("Velquin"), note);
+        Desktop::current().information(this, QStringLiteral("Tecla Impr Pant"), note);
     });
 }
 

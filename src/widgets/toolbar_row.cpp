@@ -24,6 +24,8 @@ ToolbarRow::ToolbarRow(QWidget* parent)
     : QWidget(parent)
 {
     setFixedHeight(39);
+    // A QWidget subclass paints no style-sheet background unless told to.
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("background: %1;").arg(FLAT_TOOLBAR));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(7, 2, 7, 2);

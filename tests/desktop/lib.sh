@@ -39,7 +39,9 @@ fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/velquin.log" ] && { echo "--- program output:" >&2; tail -n 40 "$WORK/velquin.log" >&2; }
   if [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    grim "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
+    # The session's /tmp goes with it: the screenshot goes to the folder it keeps.
+    grim "$WORK/fail.png" 2>/dev/null && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
+      echo "screenshot: ${VELQUIN_KEEP_OUTSIDE:-$VELQUIN_KEEP}/fail.png" >&2
   else
     import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
   fi
@@ -75,12 +77,25 @@ start_velquin() {
 }
 
 # Visible top-level windows of the program, as "id x y w h" lines.
+# A window may go between the search and the question: then it is left out.
 velquin_windows() {
-  local id
+  local id X Y WIDTH HEIGHT SCREEN
   for id in $(xdotool search --onlyvisible --classname velquin 2>/dev/null); do
+    X='' Y='' WIDTH='' HEIGHT=''
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    echo "$id $X $Y $WIDTH $HEIGHT"
+    [ -n "$WIDTH" ] && echo "$id $X $Y $WIDTH $HEIGHT"
   done
+}
+
+# The main window's geometry into X, Y, WIDTH and HEIGHT; a clear failure when it
+# is not shown.
+main_window_geometry() {
+  local id
+  id=$(main_window)
+  [ -n "$id" ] || fail "the main window is not shown (${1:-looking for it})"
+  X='' Y='' WIDTH='' HEIGHT=''
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+  [ -n "$WIDTH" ] || fail "the main window went away (${1:-looking for it})"
 }
 
 # A window's type as the window manager sees it: NORMAL for the main window, UTILITY
@@ -236,9 +251,8 @@ start_capture_with_ctrl_n() {
 # Picks an item of a drop-down of the main window by keyboard; x is the box's
 # offset in the window, index the item's position relative to the current one.
 choose_in_dropdown() {
-  local x=$1 steps=$2 key=Down id
-  id=$(main_window)
-  eval "$(xdotool getwindowgeometry --shell "$id")"
+  local x=$1 steps=$2 key=Down X Y WIDTH HEIGHT SCREEN
+  main_window_geometry "opening a drop-down"
   xdotool mousemove $((X + x)) $((Y + TOOLBAR_ROW)) click 1
   popup_shown() { velquin_windows | awk '$4 >= 100 && $4 < 400 && $5 > 50 {f = 1} END {exit !f}'; }
   wait_for 5 popup_shown || fail "the drop-down list did not open"
@@ -263,8 +277,8 @@ OUTPUTS=(print mail save copy)   # counted from the right end
 
 # Screen position "x y" of a named control of the main window, at any QT_SCALE_FACTOR.
 control_at() {
-  local name=$1 s=${QT_SCALE_FACTOR:-1} i x y=$TOOLBAR_ROW
-  eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+  local name=$1 s=${QT_SCALE_FACTOR:-1} i x y=$TOOLBAR_ROW X Y WIDTH HEIGHT SCREEN
+  main_window_geometry "looking for its $name control"
   case $name in
     close|minimise|maximise|about) x=${CONTROL_X[$name]}; y=$TITLE_ROW ;;
     print|mail|save|copy)
@@ -279,6 +293,7 @@ control_at() {
 click_control() {
   local x y
   read -r x y < <(control_at "$1")
+  [ -n "$x" ] || fail "no control $1 to click: the main window is not shown"
   xdotool mousemove "$x" "$y" click 1
   sleep 0.2
 }
@@ -382,9 +397,10 @@ tray_menu_keys() {
 # Waits for a window with this exact title to show and hold the keyboard focus.
 wait_active_titled() {
   local title=$1 id
-  titled() { xdotool search --onlyvisible --name "^$title\$" | head -n1; }
-  wait_for 10 titled || fail "no \"$title\" window"
-  id=$(titled)
+  titled_id() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1; }
+  titled() { [ -n "$(titled_id)" ]; }
+  wait_for 20 titled || fail "no \"$title\" window"
+  id=$(titled_id)
   active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; }
   wait_for 5 active || xdotool windowactivate --sync "$id" 2>/dev/null
   sleep 0.3

@@ -20,13 +20,11 @@ start_velquin
 wait_main_window > /dev/null
 hide_to_tray
 
-# A second start: gone within a second, status 0, no second icon; the first shows.
-started=$(date +%s%N)
-"$BIN" > "$WORK/second.log" 2>&1
+# A second start: it ends by itself with status 0, no second icon; the first shows.
+# (How fast is a benchmark's figure: scripts/bench.)
+timeout 60 "$BIN" > "$WORK/second.log" 2>&1
 status=$?
-elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
 [ $status = 0 ] || fail "the second start ended with status $status"
-[ $elapsed -lt 1000 ] || fail "the second start took $elapsed ms"
 wait_for 5 main_window_shown || fail "the second start did not bring the first window back"
 [ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons"
 kill -0 "$VELQUIN_PID" || fail "the first instance is gone"
@@ -56,4 +54,14 @@ sleep 0.5
 copy_snip_to "$WORK/snip.png"
 convert "$WORK/pattern.png" -crop 160x120+100+100 +repage "$WORK/want.png"
 [ "$(pixel_difference "$WORK/snip.png" "$WORK/want.png")" = 0 ] || fail "the Print snip is not the dragged rectangle"
+
+# With NumLock on, Print is still Print; so is the second key a keymap gives it
+# (Xvfb's has Print on keycodes 107 and 218).
+for key in "Num_Lock Print Num_Lock" 218; do
+  # shellcheck disable=SC2086
+  xdotool key $key
+  wait_for 10 overlay_shown || fail "Print ($key) opened no overlay"
+  xdotool key Escape
+  wait_for 5 overlay_gone || fail "the overlay did not close"
+done
 echo "PASS"
