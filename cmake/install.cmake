@@ -53,3 +53,10 @@ install(FILES resources/icons/scalable/velquin.svg
 
 # The licence and the changelog, where Debian looks for them.
 install(FILES resources/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# In the Debian package: why lintian's notes on the program's own folder stand.
+option(VELQUIN_DEBIAN_PACKAGE "Install what only the Debian package carries" OFF)
+if(VELQUIN_DEBIAN_PACKAGE)
+  install(FILES resources/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME velquin)
+endif()

@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries dpkg-shlibdeps finds: the opener for mail and print, Qt's
-# Spanish texts, Qt's Wayland platform.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qttranslations5-l10n, qtwayland5")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
+# Spanish texts, the icon theme its icons go into. On Wayland: Qt's Wayland platform
+# and a screenshot portal with a backend for the desktop at hand (X11 needs neither).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qttranslations5-l10n, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qtwayland5, xdg-desktop-portal, xdg-desktop-portal-gnome | xdg-desktop-portal-kde | xdg-desktop-portal-wlr | xdg-desktop-portal-gtk, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -208,6 +209,15 @@ void MainWindow::_on_mode_changed(int index)
     _snip_mode = snip_mode_for_index(index);
     if (_snip_mode == SnipOverlay::FULLSCREEN)
         _start_capture();
+}
+
+void MainWindow::_choose_mode(int index)
+{
+    if (_capturing)
+        return;  // the capture under way keeps its mode
+    const QSignalBlocker quiet(toolbar_row->combo_mode);
+    toolbar_row->combo_mode->setCurrentIndex(index);
+    _snip_mode = snip_mode_for_index(index);
 }
 
 void MainWindow::_start_capture()

@@ -41,6 +41,8 @@ public slots:
     // which it closes.
     void _request_capture();
     void _on_mode_changed(int index);
+    // Shows the drop-down's mode index as chosen, without starting a capture.
+    void _choose_mode(int index);
     void _start_capture();
     void _do_capture();
     void _on_snip_taken(const QPixmap& pixmap);

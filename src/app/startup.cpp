@@ -137,7 +137,12 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
             splash.skip();
         window._request_capture();
     };
-    QObject::connect(&service, &ApplicationService::capture_requested, &window, capture);
+    QObject::connect(&service, &ApplicationService::capture_requested, &window,
+                     [&window, capture](int mode) {
+        if (mode >= 0)
+            window._choose_mode(mode);
+        capture();
+    });
     QObject::connect(&print_key, &PrintKeyGrab::pressed, &window, capture);
     QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, capture);
     // A Wayland desktop passes keys on only through its portal, where it has one.

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDBusVariant>
 
 ApplicationService::ApplicationService(QObject* parent)
     : QObject(parent)
@@ -27,11 +28,54 @@ void ApplicationAdaptor::Open(const QStringList&, const QVariantMap&)
     emit _service->activate_requested();
 }
 
-void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVariantList&,
+QStringList capture_mode_names()
+{
+    return {QStringLiteral("rectangle"), QStringLiteral("freeform"), QStringLiteral("window"),
+            QStringLiteral("fullscreen")};
+}
+
+QString capture_action_for(const QString& mode)
+{
+    return QLatin1String(ACTION_NEW_CAPTURE) + QLatin1Char('-') + mode;
+}
+
+ModeRequest capture_mode_request(const QVariantList& parameter)
+{
+    const QString known = QStringLiteral("Modos: ") + capture_mode_names().join(QStringLiteral(", ")) +
+                          QLatin1Char('.');
+    if (parameter.isEmpty())
+        return {};
+    // Over the bus the parameter arrives wrapped in a variant.
+    QVariant value = parameter.first();
+    if (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    if (parameter.size() > 1 || value.userType() != QMetaType::QString)
+        return {-1, QStringLiteral("El parámetro es un solo modo, como texto. ") + known};
+    const int mode = capture_mode_names().indexOf(value.toString());
+    if (mode < 0)
+        return {-1, QStringLiteral("Modo desconocido: \"%1\". ").arg(value.toString()) + known};
+    return {mode, QString()};
+}
+
+void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVariantList& parameter,
                                         const QVariantMap&)
 {
+    ModeRequest request;
+    const int own_action = capture_mode_names().indexOf(
+        action_name.mid(int(qstrlen(ACTION_NEW_CAPTURE)) + 1));
     if (action_name == QLatin1String(ACTION_NEW_CAPTURE))
-        emit _service->capture_requested();
+        request = capture_mode_request(parameter);
+    else if (own_action >= 0 && action_name == capture_action_for(capture_mode_names()[own_action]))
+        request.mode = own_action;
+    else
+        request.error = QStringLiteral("Acción desconocida: \"%1\".").arg(action_name);
+    if (request.error.isEmpty()) {
+        emit _service->capture_requested(request.mode);
+        return;
+    }
+    // The bus sets the call's context on the adaptor's object.
+    if (_service->calledFromDBus())
+        _service->sendErrorReply(QDBusError::InvalidArgs, request.error);
 }
 
 InstanceClaim claim_instance(ApplicationService* service)

@@ -3,6 +3,7 @@
 // name, reachable the freedesktop way (org.freedesktop.Application), so a desktop
 // can show it or start a capture from a key binding or a menu action.
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -11,18 +12,38 @@ constexpr const char APPLICATION_ID[] = "org.velquin.Velquin";     // bus name, 
 constexpr const char APPLICATION_PATH[] = "/org/velquin/Velquin";  // the name, as a path
 constexpr const char ACTION_NEW_CAPTURE[] = "new-capture";
 
+// The capture modes a caller may name, in the order of the mode drop-down (a name's
+// position is the drop-down's index): rectangle, freeform, window, fullscreen.
+QStringList capture_mode_names();
+
+// What a "new-capture" action's parameter asks for: the mode chosen in the window
+// (-1) when there is none, a mode's index, or why it cannot be had.
+struct ModeRequest {
+    int mode = -1;
+    QString error;
+};
+ModeRequest capture_mode_request(const QVariantList& parameter);
+
+// The menu entry's own action for one mode: "new-capture-<mode>".
+QString capture_action_for(const QString& mode);
+
 // What callers on the bus ask of the program, as signals for the window to act on.
-class ApplicationService : public QObject {
+// It holds the bus's context of a call to its adaptor, for error replies.
+class ApplicationService : public QObject, protected QDBusContext {
     Q_OBJECT
+    friend class ApplicationAdaptor;
+
 public:
     explicit ApplicationService(QObject* parent = nullptr);
 
 signals:
     void activate_requested();
-    void capture_requested();
+    // mode: the drop-down's index to capture in, or -1 for the mode chosen there.
+    void capture_requested(int mode);
 };
 
 // org.freedesktop.Application on ApplicationService's object.
+// An unknown action or mode is answered with a D-Bus error that says what exists.
 class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -66,9 +68,12 @@ Flash copy_image(const QPixmap& image)
 Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent)
 {
     QString selected_filter;
-    const QString path = desktop.save_file_name(
-        parent, QStringLiteral("Guardar recorte"), default_save_name(QDateTime::currentDateTime()),
-        QString::fromUtf8(SAVE_FILTER), &selected_filter);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString start = save_dialog_start(
+        default_save_name(QDateTime::currentDateTime()), QFileInfo(QDir::currentPath()).isWritable(),
+        QFileInfo(pictures).isDir() ? pictures : QString(), QDir::homePath());
+    const QString path = desktop.save_file_name(parent, QStringLiteral("Guardar recorte"), start,
+                                                QString::fromUtf8(SAVE_FILTER), &selected_filter);
     if (path.isEmpty())
         return std::nullopt;
     const WriteOutcome written = write_image_file(image.toImage(), path, save_format(path, selected_filter));

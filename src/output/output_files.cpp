@@ -37,6 +37,14 @@ QString temporary_name(const QString& prefix, const QDateTime& when, qint64 pid)
            QStringLiteral(".png");
 }
 
+QString save_dialog_start(const QString& name, bool working_dir_writable, const QString& pictures,
+                          const QString& home)
+{
+    if (working_dir_writable)
+        return name;
+    return QDir(pictures.isEmpty() ? home : pictures).filePath(name);
+}
+
 std::optional<qint64> temporary_file_owner(const QString& name)
 {
     for (const QString& prefix : TEMPORARY_PREFIXES) {

@@ -21,6 +21,12 @@ QString temporary_name(const QString& prefix, const QDateTime& when, qint64 pid)
 // (files of older versions, or anything else under the prefixes).
 std::optional<qint64> temporary_file_owner(const QString& name);
 
+// Where the save dialog starts: the bare name, in the working folder, when that
+// folder can be written (a start from a terminal); otherwise (a start by the
+// desktop, in "/") the name in the Pictures folder, or where there is none, at home.
+QString save_dialog_start(const QString& name, bool working_dir_writable, const QString& pictures,
+                          const QString& home);
+
 extern const char* const SAVE_FILTER;
 
 // The image format to write: the path's suffix when it names a format we can write,

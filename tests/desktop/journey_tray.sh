@@ -16,7 +16,7 @@ wait_main_window > /dev/null
 choose_in_dropdown 130 2   # window mode
 sleep 0.3
 click_control minimise
-wait_for 5 test -z "$(main_window)" || fail "the minimise button did not hide the window"
+wait_for 5 main_window_hidden || fail "the minimise button did not hide the window"
 
 read -r tx ty < <(tray_icon_centre)
 [ -n "$tx" ] || fail "no tray icon"
@@ -34,7 +34,7 @@ sleep 0.5
 
 # Mail: one argument, the attachment beside the program, holding the middle cell.
 click_control mail
-wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 sleep 0.3
 [ "$(wc -l < "$WORK/opener.log")" = 2 ] || fail "xdg-open got more than one argument"
 attachment=$(head -n1 "$WORK/opener.log" | sed 's/^mailto:?subject=Velquin&attachment=//')

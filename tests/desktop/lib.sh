@@ -56,10 +56,13 @@ cleanup_test() {
 }
 trap cleanup_test EXIT
 
-# Waits until a command succeeds: wait_for SECONDS command...
+# Waits until a command succeeds: wait_for SECONDS command... SECONDS is how long it
+# takes on a quiet machine; a loaded one may take far longer, so the limit is never
+# under VELQUIN_WAIT_FLOOR (60 s) and a slow machine is slower, not red.
 wait_for() {
   local seconds=$1
   shift
+  [ "$seconds" -lt "${VELQUIN_WAIT_FLOOR:-60}" ] && seconds=${VELQUIN_WAIT_FLOOR:-60}
   local deadline=$((SECONDS + seconds))
   while ! "$@" > /dev/null 2>&1; do
     [ $SECONDS -ge $deadline ] && return 1
@@ -113,6 +116,7 @@ main_window() {
   done < <(velquin_windows)
 }
 main_window_shown() { [ -n "$(main_window)" ]; }
+main_window_hidden() { [ -z "$(main_window)" ]; }
 
 screen_width() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, a, "x"); print a[1]; exit}'; }
 screen_height() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, a, "x"); print a[2]; exit}'; }
@@ -321,6 +325,9 @@ SH
 opener_calls() {
   if [ -f "$WORK/opener.log" ]; then grep -c -- '^--$' "$WORK/opener.log"; else echo 0; fi
 }
+# For wait_for, which runs its command anew each time: "$(...)" in its arguments
+# would be read once, before the wait.
+opener_calls_are() { [ "$(opener_calls)" = "$1" ]; }
 
 # Ctrl+S in the main window and a path typed into the real save dialog.
 save_as() {
@@ -443,6 +450,23 @@ def walk(node):
 walk(json.load(sys.stdin))'
 }
 wl_window_titled() { wl_window_titles | grep -qx "$1"; }
+
+# The program's visible windows as the compositor lays them out: "width height" lines.
+wl_window_sizes() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    app = node.get("app_id") or (node.get("window_properties") or {}).get("class")
+    if app and "velquin" in app.lower() and node.get("visible"):
+        print(node["rect"]["width"], node["rect"]["height"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+# The main window is shown (past the splash), at least min_height high.
+wl_main_window_shown() {
+  wl_window_sizes | awk -v h="${1:-0}" '$1 >= 552 && $2 >= h {f = 1} END {exit !f}'
+}
 
 # The picture the overlay shows: FILE under the dim layer.
 wl_dimmed() { convert "$1" -fill black -colorize 39.2 "PNG24:$2"; }

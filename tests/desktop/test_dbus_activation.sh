@@ -43,4 +43,28 @@ wait_for 5 overlay_gone || fail "the overlay did not close"
 gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
   --method org.freedesktop.Application.Activate '{}' > /dev/null || fail "Activate failed"
 wait_for 5 main_window_shown || fail "Activate did not show the window"
+
+# The menu entry's action for window mode, run as a launcher without D-Bus
+# activation runs it: one click takes one cell of the 3 x 3 grid.
+action=$(sed -n '/^\[Desktop Action new-capture-window\]/,/^\[/s/^Exec=//p' "$entry")
+[ -n "$action" ] || fail "no window-mode action in the menu entry"
+eval "$action" > /dev/null || fail "the window-mode action failed: $action"
+wait_for 10 overlay_shown || fail "the window-mode action opened no overlay"
+sleep 0.3
+xdotool mousemove 450 300 click 1
+wait_for 10 main_window_shown || fail "no snip in window mode"
+sleep 0.5
+copy_snip_to "$WORK/cell.png"
+[ "$(identify -format %wx%h "$WORK/cell.png")" = 300x200 ] ||
+  fail "the window-mode action's snip is $(identify -format %wx%h "$WORK/cell.png"), not one cell"
+# An unknown mode: refused with the modes that exist, and nothing starts.
+if gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+     --method org.freedesktop.Application.ActivateAction new-capture "[<'circle'>]" '{}' \
+     > "$WORK/refused.log" 2>&1; then
+  fail "an unknown mode was accepted"
+fi
+grep -q "rectangle, freeform, window, fullscreen" "$WORK/refused.log" ||
+  fail "the refusal does not name the modes: $(cat "$WORK/refused.log")"
+sleep 1
+overlay_shown && fail "an unknown mode started a capture"
 echo "PASS"

@@ -28,7 +28,7 @@ sleep 0.3
 wait_main_window > /dev/null
 snip_rectangle 100 100 300 250
 click_control mail
-wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 ls "$prefix"/lib/velquin/temp_snip_*.png > /dev/null 2>&1 || fail "no temporary file beside the installed program"
 [ -z "$(ls "$WORK/elsewhere")" ] || fail "files written to the working directory"
 echo "PASS"

@@ -13,7 +13,7 @@ start_velquin "$app/velquin"
 wait_main_window > /dev/null
 snip_rectangle 100 100 260 220
 click_control mail
-wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 mapfile -t lines < "$WORK/opener.log"
 [ ${#lines[@]} = 2 ] || fail "xdg-open got ${#lines[@]} lines: ${lines[*]}"
 url=${lines[0]}

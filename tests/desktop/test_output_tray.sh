@@ -24,9 +24,9 @@ sleep 0.3
 
 # Mail and print hand one argument each to the opener.
 click_control mail
-wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 click_control print
-wait_for 5 test "$(opener_calls)" = 2 || fail "print did not start xdg-open"
+wait_for 5 opener_calls_are 2 || fail "print did not start xdg-open"
 mapfile -t lines < "$WORK/opener.log"
 [ ${#lines[@]} = 4 ] || fail "opener got ${#lines[@]} lines: ${lines[*]}"
 [[ "${lines[0]}" == "mailto:?subject=Velquin&attachment=$WORK/app/temp_snip_"*.png ]] || fail "mail URL: ${lines[0]}"
@@ -36,13 +36,13 @@ attachment=${lines[0]#mailto:?subject=Velquin&attachment=}
 
 # The minimise button and a window-manager close both hide to the tray.
 click_control minimise
-wait_for 5 test -z "$(main_window)" || fail "the minimise button did not hide the window"
+wait_for 5 main_window_hidden || fail "the minimise button did not hide the window"
 read -r tx ty < <(tray_icon_centre)
 xdotool mousemove "$tx" "$ty" click 1
 wait_for 5 main_window_shown || fail "a click on the tray icon did not restore the window"
 focus_main
 xdotool key alt+F4
-wait_for 5 test -z "$(main_window)" || fail "a window-manager close did not hide the window"
+wait_for 5 main_window_hidden || fail "a window-manager close did not hide the window"
 kill -0 "$VELQUIN_PID" || fail "the program ended on a window-manager close"
 
 # "Nueva captura" from the tray menu brings the window back and starts a capture.

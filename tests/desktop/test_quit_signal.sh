@@ -13,11 +13,11 @@ start_velquin "$WORK/app/velquin"
 wait_main_window > /dev/null
 snip_rectangle 100 100 260 220
 click_control mail
-wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 ls "$WORK/app"/temp_snip_*_"$VELQUIN_PID".png > /dev/null 2>&1 || fail "no temporary file named for this process"
 copy_snip_to "$WORK/copied.png"
 click_control minimise
-wait_for 5 test -z "$(main_window)" || fail "the window did not go to the tray"
+wait_for 5 main_window_hidden || fail "the window did not go to the tray"
 
 kill -TERM "$VELQUIN_PID"
 wait_velquin_gone 15 || fail "SIGTERM did not end the program"

@@ -12,7 +12,7 @@ app_call() {  # method, then its arguments in GVariant text
 tray_icons() { xwininfo -root -tree | grep -c '"velquin".*22x22'; }
 hide_to_tray() {
   click_control minimise
-  wait_for 5 test -z "$(main_window)" || fail "the window did not go to the tray"
+  wait_for 5 main_window_hidden || fail "the window did not go to the tray"
 }
 
 show_test_pattern
@@ -40,7 +40,7 @@ xdotool key Escape
 wait_for 5 overlay_gone || fail "the overlay did not close"
 
 # Print with the window hidden in the tray: the overlay, and a drag gives its snip.
-hide_to_tray 2>/dev/null || true
+main_window_shown && hide_to_tray
 xdotool key Print
 wait_for 10 overlay_shown || fail "Print opened no overlay"
 sleep 0.3

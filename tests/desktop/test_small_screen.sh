@@ -19,5 +19,5 @@ inside || fail "after a snip the window is at ($X, $Y), ${WIDTH}x$HEIGHT"
 [ -n "${VELQUIN_SHOTS:-}" ] && import -window root "$VELQUIN_SHOTS/small-screen.png"
 # The title bar's own buttons are there to use: the minimise button hides to the tray.
 click_control minimise
-wait_for 5 test -z "$(main_window)" || fail "the minimise button is not where it should be"
+wait_for 5 main_window_hidden || fail "the minimise button is not where it should be"
 echo "PASS"

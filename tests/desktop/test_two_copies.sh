@@ -16,7 +16,7 @@ first=$VELQUIN_PID
 wait_main_window > /dev/null
 snip_rectangle 100 100 260 220
 click_control mail
-wait_for 5 test "$(opener_calls)" = 1 || fail "mail did not start xdg-open"
+wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 mine=$(ls "$WORK/app"/temp_snip_*_"$first".png 2>/dev/null)
 [ -n "$mine" ] || fail "the first copy's file is not named for its process"
 

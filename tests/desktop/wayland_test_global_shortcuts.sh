@@ -26,8 +26,8 @@ wait_for 10 portal_up || fail "the portal front-end offers no GlobalShortcuts"
 QT_QPA_PLATFORM=wayland start_velquin
 wait_for 15 grep -q "bound new-capture Print" "$WORK/backend.log" ||
   fail "Velquin bound no new-capture shortcut with Print: $(cat "$WORK/backend.log")"
-wait_for 15 wl_window_titled velquin || fail "no window"
-sleep 3
+wait_for 15 wl_main_window_shown || fail "no main window"
+sleep 0.5
 gdbus call --session --dest org.freedesktop.impl.portal.desktop.velquintest \
   --object-path /org/freedesktop/portal/desktop --method org.velquin.test.FakeShortcuts.Press \
   new-capture > /dev/null || fail "could not press the shortcut"

@@ -9,8 +9,8 @@ wl_make_picture 1280x720 "$WORK/picture.png"
 wl_show_picture "$WORK/picture.png"
 export QT_QPA_PLATFORM=wayland
 start_velquin
-wait_for 15 wl_window_titled velquin || fail "no window"   # untitled: the program's name
-sleep 4
+wait_for 15 wl_main_window_shown || fail "no main window"
+sleep 0.5
 
 wl_keys -M ctrl n -m ctrl
 wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
@@ -26,7 +26,9 @@ kill -0 "$VELQUIN_PID" || fail "the program ended"
 sleep 1
 for _ in 1 2 3 4 5; do wl_keys -k Tab; done
 wl_keys -k Down -k Down -k Down
-sleep 4
+# The snip is in once the window has grown to show it.
+wait_for 15 wl_main_window_shown 200 || fail "no full-screen snip"
+sleep 0.5
 wl_keys -M ctrl s -m ctrl
 wait_for 10 wl_window_titled "Guardar recorte" || fail "no save dialog after the full-screen snip"
 sleep 1

@@ -13,8 +13,8 @@ start_private_bus
 export QT_QPA_PLATFORM=$platform
 
 start_velquin
-wait_for 15 wl_window_titled velquin || fail "no window"
-sleep 4
+wait_for 15 wl_main_window_shown || fail "no main window"
+sleep 0.5
 if [ "$platform" = xcb ]; then
   focus_main
   xdotool key ctrl+n
@@ -27,7 +27,8 @@ wl_screen_is "$WORK/dimmed.png" 1% && fail "an overlay showed"
 grim "$WORK/box.png"
 [ -n "${VELQUIN_SHOTS:-}" ] && cp "$WORK/box.png" "$VELQUIN_SHOTS/wayland-no-portal.png"
 wl_keys -k Return
-wait_for 5 bash -c '! wl_window_titles | grep -qx Captura' 2>/dev/null || sleep 1
+captura_gone() { ! wl_window_titled Captura; }
+wait_for 5 captura_gone || fail "the box did not close"
 kill -0 "$VELQUIN_PID" || fail "the program ended"
 wl_window_titled velquin || fail "the window did not come back"
 echo "PASS"

@@ -1,6 +1,7 @@
 #include "integration/application_service.h"
 #include "integration/portal.h"
 
+#include <QDBusVariant>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,24 +13,49 @@ private slots:
     void actions_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("captures");
-        QTest::newRow("new-capture") << "new-capture" << 1;
-        QTest::newRow("another case") << "New-Capture" << 0;
-        QTest::newRow("trailing blank") << "new-capture " << 0;
-        QTest::newRow("unknown") << "quit" << 0;
-        QTest::newRow("empty") << "" << 0;
+        QTest::addColumn<QVariantList>("parameter");
+        QTest::addColumn<int>("mode");  // -2: refused, nothing started
+        const auto text = [](const char* t) { return QVariantList{QString::fromLatin1(t)}; };
+        QTest::newRow("new-capture") << "new-capture" << QVariantList() << -1;
+        QTest::newRow("rectangle") << "new-capture" << text("rectangle") << 0;
+        QTest::newRow("freeform") << "new-capture" << text("freeform") << 1;
+        QTest::newRow("window") << "new-capture" << text("window") << 2;
+        QTest::newRow("fullscreen, as the bus wraps it")
+            << "new-capture" << QVariantList{QVariant::fromValue(QDBusVariant(QStringLiteral("fullscreen")))} << 3;
+        QTest::newRow("the menu's freeform action") << "new-capture-freeform" << QVariantList() << 1;
+        QTest::newRow("the menu's fullscreen action") << "new-capture-fullscreen" << QVariantList() << 3;
+        QTest::newRow("unknown mode") << "new-capture" << text("circle") << -2;
+        QTest::newRow("a number") << "new-capture" << QVariantList{42} << -2;
+        QTest::newRow("two modes") << "new-capture" << QVariantList{QStringLiteral("window"), QStringLiteral("window")} << -2;
+        QTest::newRow("another case") << "New-Capture" << QVariantList() << -2;
+        QTest::newRow("trailing blank") << "new-capture " << QVariantList() << -2;
+        QTest::newRow("unknown mode action") << "new-capture-circle" << QVariantList() << -2;
+        QTest::newRow("unknown") << "quit" << QVariantList() << -2;
+        QTest::newRow("empty") << "" << QVariantList() << -2;
     }
     void actions()
     {
         QFETCH(QString, action);
-        QFETCH(int, captures);
+        QFETCH(QVariantList, parameter);
+        QFETCH(int, mode);
         ApplicationService service;
         auto& adaptor = *service.findChild<ApplicationAdaptor*>();
         QSignalSpy capture(&service, &ApplicationService::capture_requested);
         QSignalSpy activate(&service, &ApplicationService::activate_requested);
-        adaptor.ActivateAction(action, {}, {});
-        QCOMPARE(capture.count(), captures);
+        adaptor.ActivateAction(action, parameter, {});
+        QCOMPARE(capture.count(), mode == -2 ? 0 : 1);
+        if (mode != -2)
+            QCOMPARE(capture.first().first().toInt(), mode);
         QCOMPARE(activate.count(), 0);
+    }
+
+    void refusals_say_what_exists()
+    {
+        const ModeRequest unknown = capture_mode_request({QStringLiteral("circle")});
+        QCOMPARE(unknown.mode, -1);
+        for (const QString& mode : capture_mode_names())
+            QVERIFY2(unknown.error.contains(mode), qPrintable(unknown.error));
+        QVERIFY(unknown.error.contains("circle"));
     }
 
     void request_tokens_cannot_be_guessed()

@@ -327,6 +327,23 @@ private slots:
         qputenv("TMPDIR", tmpdir);
     }
 
+    void save_dialog_starts_where_the_user_can_write_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("pictures");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("a terminal's folder") << true << "/home/ana/Imágenes" << "V.png";
+        QTest::newRow("started in /") << false << "/home/ana/Imágenes" << "/home/ana/Imágenes/V.png";
+        QTest::newRow("no Pictures folder") << false << "" << "/home/ana/V.png";
+    }
+    void save_dialog_starts_where_the_user_can_write()
+    {
+        QFETCH(bool, writable);
+        QFETCH(QString, pictures);
+        QFETCH(QString, start);
+        QCOMPARE(save_dialog_start("V.png", writable, pictures, "/home/ana"), start);
+    }
+
     void refused_private_folder_is_named_with_why_data()
     {
         QTest::addColumn<QString>("plant");

@@ -33,9 +33,31 @@ grep -q "release version=\"$version\"" "$root/usr/share/metainfo/org.velquin.Vel
 zcat "$root/usr/share/man/man1/velquin.1.gz" | grep -q "Velquin $version" || fail "man page version"
 dpkg-deb -f "$deb" Depends | grep -q libqt5widgets5 || fail "library dependencies not computed"
 
+# Relations: what X11 does not need is recommended, with a portal backend for each desktop.
+depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ "$depends" == *hicolor-icon-theme* ]] || fail "Depends lacks hicolor-icon-theme: $depends"
+[[ "$depends" != *qtwayland5* ]] || fail "qtwayland5 is a Depends"
+for wanted in qtwayland5 "xdg-desktop-portal-gnome | xdg-desktop-portal-kde | xdg-desktop-portal-wlr | xdg-desktop-portal-gtk"; do
+  [[ "$recommends" == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
+done
+# Hardened in full: position-independent, read-only relocations bound at start.
+for program in "$private/velquin" "$private/velquin-clipboard"; do
+  readelf -h "$program" | grep -q 'Type:.*DYN' || fail "$(basename "$program") is not position-independent"
+  readelf -d "$program" | grep -q GNU_RELRO || readelf -l "$program" | grep -q GNU_RELRO ||
+    fail "$(basename "$program") has no RELRO"
+  readelf -d "$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$(basename "$program") is not bound now"
+done
+# The manual's command can be copied as it is: not filled, not hyphenated.
+zcat "$root/usr/share/man/man1/velquin.1.gz" | nroff -man -rLL=60n -Tascii 2>/dev/null | col -b > "$work/man.txt"
+grep -q "ActivateAction new-capture '\[\]' '{}'" "$work/man.txt" ||
+  fail "the manual's gdbus line is broken: $(grep -A1 gdbus "$work/man.txt")"
+
 desktop-file-validate "$root/usr/share/applications/org.velquin.Velquin.desktop" > "$work/dfv.log" 2>&1
 [ $? = 0 ] && [ ! -s "$work/dfv.log" ] || fail "desktop-file-validate: $(cat "$work/dfv.log")"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml" > "$work/as.log" 2>&1 ||
   fail "appstreamcli: $(cat "$work/as.log")"
-lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+# Everything lintian says, pedantic and experimental too; each tag left is explained
+# in the package's overrides.
+lintian --pedantic --display-experimental --fail-on error,warning,info,pedantic,experimental \
+  "$deb" > "$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 echo "PASS"
