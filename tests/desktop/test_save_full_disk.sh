@@ -26,14 +26,19 @@ display -window root "$WORK/screen.png"
 start_velquin
 wait_main_window > /dev/null
 
+# The question whether to replace a file: a second "Guardar recorte" window.
+replace_question_shown() {
+  [ "$(xdotool search --onlyvisible --name '^Guardar recorte$' 2>/dev/null | wc -l)" -ge 2 ]
+}
 for snip in "40 100 440 400" "500 100 800 400"; do
   # shellcheck disable=SC2086
   snip_rectangle $snip
   for name in old.png new.png; do
     save_as "$disk/$name"
     if [ $name = old.png ]; then
-      sleep 1
-      xdotool key y   # yes, replace it
+      wait_for 10 replace_question_shown || fail "no question whether to replace old.png"
+      sleep 0.3
+      xdotool key s   # "Sí": replace it
     fi
     wait_active_titled "Guardar"
     xdotool key Return   # the warning's OK
