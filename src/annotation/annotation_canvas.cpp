@@ -1,6 +1,6 @@
 #include "annotation/annotation_canvas.h"
 
-#include "app/theme.h"
+#include "common/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,7 +26,7 @@ void AnnotationCanvas::set_snip(const QPixmap& pixmap)
     update();
 }
 
-void AnnotationCanvas::set_tool(int tool)
+void AnnotationCanvas::set_tool(Tool tool)
 {
     _current_tool = tool;
     const bool drawing_tool = tool == TOOL_PEN || tool == TOOL_HIGHLIGHTER || tool == TOOL_ERASER;

@@ -1,5 +1,6 @@
 #pragma once
 #include "annotation/canvas_geometry.h"
+#include "common/ids.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -11,7 +12,7 @@ class QPainter;
 
 // One recorded stroke; points are image coordinates.
 struct Stroke {
-    int tool;
+    Tool tool;
     QColor color;
     int width;
     QVector<QPoint> points;
@@ -33,15 +34,15 @@ constexpr int HIGHLIGHTER_WIDTH_FACTOR = 4;
 class AnnotationCanvas : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int TOOL_NONE = 0;
-    static constexpr int TOOL_PEN = 1;
-    static constexpr int TOOL_HIGHLIGHTER = 2;
-    static constexpr int TOOL_ERASER = 3;
+    static constexpr Tool TOOL_NONE = Tool::None;
+    static constexpr Tool TOOL_PEN = Tool::Pen;
+    static constexpr Tool TOOL_HIGHLIGHTER = Tool::Highlighter;
+    static constexpr Tool TOOL_ERASER = Tool::Eraser;
 
     explicit AnnotationCanvas(QWidget* parent = nullptr);
 
     void set_snip(const QPixmap& pixmap);
-    void set_tool(int tool);
+    void set_tool(Tool tool);
     void set_pen_color(const QColor& color);
     void clear_annotations();
     void undo_last();
@@ -73,7 +74,7 @@ private:
 
     // Points are image coordinates; the painter's transform maps them to its surface.
     static void _draw_stroke(QPainter& painter, const Stroke& stroke);
-    static void _draw_stroke_path(QPainter& painter, int tool, const QColor& color, int width,
+    static void _draw_stroke_path(QPainter& painter, Tool tool, const QColor& color, int width,
                                   const QPainterPath& path);
     void _draw_annotations(QPainter& painter) const;
 
@@ -91,7 +92,7 @@ private:
     std::optional<QPixmap> _snip_pixmap;
     QVector<Stroke> _annotations;
     std::optional<Stroke> _current_stroke;
-    int _current_tool = TOOL_NONE;
+    Tool _current_tool = TOOL_NONE;
     QColor _pen_color = PEN_COLOR;
     int _pen_width = 3;
     int _eraser_width = 20;

@@ -1,11 +1,11 @@
 #include "annotation/annotation_controls.h"
 
 #include "annotation/annotation_canvas.h"
-#include "app/desktop.h"
-#include "app/theme.h"
+#include "platform/desktop.h"
+#include "common/theme.h"
 #include "widgets/flat_controls.h"
 
-void show_selected_tool(const ToolButtons& buttons, int tool)
+void show_selected_tool(const ToolButtons& buttons, Tool tool)
 {
     buttons.pen->selected = tool == AnnotationCanvas::TOOL_PEN;
     buttons.highlighter->selected = tool == AnnotationCanvas::TOOL_HIGHLIGHTER;

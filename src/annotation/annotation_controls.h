@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ids.h"
 // The main window's annotation controls: which tool shows selected, the colour
 // swatch, the pen colour question, and Undo and Clear following the strokes.
 #include <QColor>
@@ -17,7 +18,7 @@ struct ToolButtons {
 };
 
 // Marks the button of tool selected and the others not (none for TOOL_NONE).
-void show_selected_tool(const ToolButtons& buttons, int tool);
+void show_selected_tool(const ToolButtons& buttons, Tool tool);
 
 // The colour swatch's style sheet for the pen colour.
 QString color_swatch_style(const QColor& pen_color);

@@ -13,7 +13,7 @@ void AnnotationCanvas::_draw_stroke(QPainter& painter, const Stroke& stroke)
                       polyline_path(stroke.points));
 }
 
-void AnnotationCanvas::_draw_stroke_path(QPainter& painter, int tool, const QColor& color,
+void AnnotationCanvas::_draw_stroke_path(QPainter& painter, Tool tool, const QColor& color,
                                          int width, const QPainterPath& path)
 {
     if (path.isEmpty())

@@ -2,7 +2,7 @@
 
 #include "app/logo.h"
 #include "app/monogram.h"
-#include "app/theme.h"
+#include "common/theme.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

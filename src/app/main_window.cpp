@@ -2,12 +2,11 @@
 
 #include "annotation/annotation_canvas.h"
 #include "annotation/annotation_controls.h"
-#include "app/desktop.h"
-#include "app/identity.h"
-#include "app/theme.h"
+#include "app/about_dialog.h"
+#include "platform/desktop.h"
+#include "common/identity.h"
+#include "common/theme.h"
 #include "capture/capture_workflow.h"
-#include "capture/portal_screenshot.h"
-#include "capture/x11_grab.h"
 #include "capture/snip_overlay.h"
 #include "common/geometry.h"
 #include "output/output_actions.h"
@@ -53,9 +52,9 @@ MainWindow::MainWindow()
 
     _snip_mode = SnipOverlay::RECTANGULAR;
     _pen_color = PEN_COLOR;
-    _capture = std::make_unique<CaptureWorkflow>();
+    _capture = std::make_unique<CaptureWorkflow>(this);
+    connect(_capture.get(), &CaptureWorkflow::due, this, &MainWindow::_do_capture);
     connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
-    connect(_capture.get(), &CaptureWorkflow::finished, this, &MainWindow::_on_capture_finished);
     connect(_capture.get(), &CaptureWorkflow::failed, this, &MainWindow::_on_capture_failed);
 
     _init_ui();
@@ -105,6 +104,10 @@ void MainWindow::_connect_toolbar()
 {
     connect(title_bar->btn_close, &QPushButton::clicked, this, &MainWindow::_real_close);
     connect(title_bar->btn_minimize, &QPushButton::clicked, this, &MainWindow::_tray_minimize);
+    connect(title_bar, &CustomTitleBar::about_requested, this, [this]() {
+        AboutDialog dialog(this);
+        dialog.exec();
+    });
     ToolbarRow* row = toolbar_row;
     connect(row->btn_new, &QPushButton::clicked, this, &MainWindow::_start_capture);
     connect(row->combo_mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -198,7 +201,7 @@ void MainWindow::_request_capture()
 {
     // While the desktop still asks the user about the screenshot, asking again is
     // the way out of it.
-    if (!_capturing)
+    if (!_capture->capturing())
         _start_capture();
     else
         _capture->cancel_portal_request();
@@ -213,7 +216,7 @@ void MainWindow::_on_mode_changed(int index)
 
 void MainWindow::_choose_mode(int index)
 {
-    if (_capturing)
+    if (_capture->capturing())
         return;  // the capture under way keeps its mode
     const QSignalBlocker quiet(toolbar_row->combo_mode);
     toolbar_row->combo_mode->setCurrentIndex(index);
@@ -222,36 +225,12 @@ void MainWindow::_choose_mode(int index)
 
 void MainWindow::_start_capture()
 {
-    const int delay = toolbar_row->combo_delay->currentIndex();
-    _capturing = true;
-    // Out of the picture before the grab. A Wayland desktop may not honour a
-    // minimise, so there the window hides.
-    _hidden_for_capture = screen_needs_portal();
-    if (_hidden_for_capture) {
-        hide();
-    } else {
-        showMinimized();
-        // The grab's buffer is made ready during the wait, not in the grab.
-        QTimer::singleShot(0, this, []() { prepare_grab_buffer(QGuiApplication::primaryScreen()); });
-    }
-    QTimer::singleShot(capture_delay_ms(delay), this, &MainWindow::_do_capture);
+    _capture->begin(capture_delay_ms(toolbar_row->combo_delay->currentIndex()));
 }
 
 void MainWindow::_do_capture()
 {
-    if (screen_needs_portal()) {
-        _capture->capture_through_portal(_snip_mode);
-        return;
-    }
-    if (_snip_mode != SnipOverlay::FULLSCREEN) {
-        _capture->open_overlay(_snip_mode);
-        return;
-    }
-    if (const auto snip = take_full_screen(Desktop::current()))
-        _accept_snip(*snip);
-    showNormal();
-    activateWindow();
-    _capturing = false;
+    _capture->take(_snip_mode);
 }
 
 void MainWindow::_accept_snip(const QPixmap& pixmap)
@@ -261,19 +240,6 @@ void MainWindow::_accept_snip(const QPixmap& pixmap)
     _set_tool(AnnotationCanvas::TOOL_NONE);
     _enable_action_buttons(true);
     _show_canvas();
-}
-
-void MainWindow::_on_capture_finished()
-{
-    _capturing = false;
-    // A hidden window has no task-bar entry to bring it back by: it returns, with a
-    // snip or without, once the overlay is gone.
-    if (_hidden_for_capture && !isVisible()) {
-        showNormal();
-        activateWindow();
-        raise();
-    }
-    _hidden_for_capture = false;
 }
 
 void MainWindow::_on_capture_failed()
@@ -287,9 +253,8 @@ void MainWindow::_on_capture_failed()
 void MainWindow::_on_snip_taken(const QPixmap& pixmap)
 {
     _accept_snip(pixmap);
-    // A hidden window comes back once the overlay is gone: mapped while the
-    // overlay still covers the screen, a Wayland desktop may make it cover it too.
-    if (_hidden_for_capture)
+    // A hidden window comes back once the capture is over (the workflow's part).
+    if (_capture->hides_window())
         return;
     showNormal();
     activateWindow();
@@ -323,7 +288,7 @@ void MainWindow::_enable_action_buttons(bool enabled)
 
 // ---- annotation controls ----------------------------------------------------
 
-void MainWindow::_set_tool(int tool)
+void MainWindow::_set_tool(Tool tool)
 {
     canvas->set_tool(tool);
     show_selected_tool({toolbar_row->btn_pen, toolbar_row->btn_highlighter, toolbar_row->btn_eraser},

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/ids.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QPixmap>
@@ -50,7 +52,7 @@ public slots:
     void _enable_action_buttons(bool enabled);
 
     // Annotation controls
-    void _set_tool(int tool);
+    void _set_tool(Tool tool);
     void _pick_color();
     void _update_color_button();
     void _undo();
@@ -89,7 +91,6 @@ private:
     void _init_shortcuts();
     void _connect_toolbar();
     void _accept_snip(const QPixmap& pixmap);
-    void _on_capture_finished();
     void _on_capture_failed();
     void _flash(const std::optional<QString>& message);
     void _center_window();
@@ -98,14 +99,12 @@ private:
     void _setup_tray();
     void _say_notice();
 
-    int _snip_mode;
+    SnipMode _snip_mode;
     std::optional<QPixmap> _current_snip;
     std::unique_ptr<CaptureWorkflow> _capture;
     QColor _pen_color;
     bool _canvas_visible = false;
     bool _really_close = false;
-    bool _capturing = false;  // from the request until the overlay closes
-    bool _hidden_for_capture = false;  // hidden, not minimised: the desktop ignores that
     QString _notice_on_show;  // said in a box the next time the window shows
 
     CustomTitleBar* title_bar = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/splash.h"
-#include "app/theme.h"
+#include "common/theme.h"
 #include "app/translations.h"
 #include "capture/portal_screenshot.h"
 #include "integration/application_service.h"

@@ -1,12 +1,11 @@
 // Tray residency: the icon, its menu, hiding to the tray and the real close.
 #include "app/main_window.h"
 
-#include "app/desktop.h"
-#include "app/identity.h"
+#include "platform/desktop.h"
+#include "common/identity.h"
 #include "app/monogram.h"
-#include "app/theme.h"
+#include "common/theme.h"
 #include "capture/capture_workflow.h"
-#include "capture/x11_grab.h"
 #include "output/output_files.h"
 
 #include <QCloseEvent>
@@ -67,7 +66,6 @@ void MainWindow::_tray_minimize()
     }
     hide();
     // Put away in the tray, the program keeps no screen-sized buffer.
-    release_grab_buffer();
     _capture->release_overlay();
     _tray->showMessage(QStringLiteral("Velquin"),
                        QStringLiteral("Minimizado al sistema. Clic para restaurar."),

@@ -3,6 +3,12 @@
 #include "capture/portal_screenshot.h"
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
+#include "platform/desktop.h"
+#include "platform/x11_grab.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +29,9 @@ int capture_delay_ms(int delay_index)
     return delay_index > 0 ? delay_index * 1000 : 200;
 }
 
-int snip_mode_for_index(int index)
+SnipMode snip_mode_for_index(int index)
 {
-    static const int modes[] = {SnipOverlay::RECTANGULAR, SnipOverlay::FREEFORM,
-                                SnipOverlay::WINDOW_SNIP, SnipOverlay::FULLSCREEN};
-    return (index >= 0 && index < 4) ? modes[index] : SnipOverlay::RECTANGULAR;
+    return (index >= 0 && index < 4) ? SnipMode(index) : SnipMode::Rectangular;
 }
 
 std::optional<QPixmap> take_full_screen(Desktop& desktop)
@@ -38,19 +42,66 @@ std::optional<QPixmap> take_full_screen(Desktop& desktop)
     return as_snip(*picture);
 }
 
-CaptureWorkflow::CaptureWorkflow(QObject* parent)
-    : QObject(parent)
+CaptureWorkflow::CaptureWorkflow(QWidget* window, QObject* parent)
+    : QObject(parent), _window(window)
 {
+    connect(this, &CaptureWorkflow::finished, this, &CaptureWorkflow::_end);
 }
 
 CaptureWorkflow::~CaptureWorkflow() = default;
 
-void CaptureWorkflow::open_overlay(int mode)
+void CaptureWorkflow::begin(int delay_ms)
+{
+    _capturing = true;
+    _hides_window = screen_needs_portal();
+    if (_hides_window) {
+        _window->hide();
+    } else {
+        _window->showMinimized();
+        // The grab's buffer is made ready during the wait, not in the grab.
+        QTimer::singleShot(0, this, []() { prepare_grab_buffer(QGuiApplication::primaryScreen()); });
+    }
+    QTimer::singleShot(delay_ms, this, &CaptureWorkflow::due);
+}
+
+void CaptureWorkflow::take(SnipMode mode)
+{
+    if (screen_needs_portal())
+        _capture_through_portal(mode);
+    else if (mode != SnipOverlay::FULLSCREEN)
+        _open_overlay(mode);
+    else
+        _take_full_screen();
+}
+
+void CaptureWorkflow::_take_full_screen()
+{
+    if (const auto snip = take_full_screen(Desktop::current()))
+        emit snip_taken(*snip);
+    else
+        _window->showNormal();  // nothing to show it with: back as it was
+    emit finished();
+}
+
+void CaptureWorkflow::_end()
+{
+    _capturing = false;
+    // A hidden window has no task-bar entry to bring it back by: it returns, with a
+    // snip or without, once the capture is over.
+    if (_hides_window && !_window->isVisible()) {
+        _window->showNormal();
+        _window->activateWindow();
+        _window->raise();
+    }
+    _hides_window = false;
+}
+
+void CaptureWorkflow::_open_overlay(SnipMode mode)
 {
     _show_overlay(mode, std::nullopt);
 }
 
-void CaptureWorkflow::capture_through_portal(int mode)
+void CaptureWorkflow::_capture_through_portal(SnipMode mode)
 {
     _forget_portal_request();  // a request still out is closed: the newest capture counts
     _portal = new PortalScreenshot(this);
@@ -87,7 +138,7 @@ void CaptureWorkflow::_forget_portal_request()
     _portal = nullptr;
 }
 
-void CaptureWorkflow::_show_overlay(int mode, const std::optional<QPixmap>& picture)
+void CaptureWorkflow::_show_overlay(SnipMode mode, const std::optional<QPixmap>& picture)
 {
     if (_overlay) {
         _overlay->reset(mode);
@@ -104,6 +155,7 @@ void CaptureWorkflow::_show_overlay(int mode, const std::optional<QPixmap>& pict
 
 void CaptureWorkflow::release_overlay()
 {
+    release_grab_buffer();
     if (_overlay && !_overlay->isVisible())
         _overlay.reset();
 }

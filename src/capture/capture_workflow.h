@@ -1,4 +1,6 @@
 #pragma once
+#include "common/ids.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
@@ -8,6 +10,7 @@
 class Desktop;
 class PortalScreenshot;
 class SnipOverlay;
+class QWidget;
 
 // Window size after the first snip: the snip at most 70 % of the available area
 // (desktop pixels), never enlarged, plus the window's chrome; at least 552 x 230.
@@ -17,7 +20,7 @@ QSize first_snip_window_size(const QSize& available, const QSize& snip);
 int capture_delay_ms(int delay_index);
 
 // The snip mode for the mode drop-down's index (rectangle for anything unknown).
-int snip_mode_for_index(int index);
+SnipMode snip_mode_for_index(int index);
 
 // The whole primary screen as a snip, taken at once; nothing without a screen.
 std::optional<QPixmap> take_full_screen(Desktop& desktop);
@@ -26,28 +29,41 @@ std::optional<QPixmap> take_full_screen(Desktop& desktop);
 constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
 constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
 
-// Runs the selecting modes on one overlay, reused capture after capture (closed and
-// without a picture in between), whose snip is handed on through snip_taken.
+// One capture from the request to the snip, in every mode, on X11 and through the
+// screenshot portal: puts the window out of the picture, waits, takes the screen
+// (the selecting modes on one overlay, reused capture after capture, closed and
+// without a picture in between), hands the snip on through snip_taken and brings
+// the window back. Owns whether a capture is under way.
 class CaptureWorkflow : public QObject {
     Q_OBJECT
 public:
-    explicit CaptureWorkflow(QObject* parent = nullptr);
+    // window: what goes out of the picture during a capture and comes back after.
+    explicit CaptureWorkflow(QWidget* window, QObject* parent = nullptr);
     ~CaptureWorkflow() override;
 
-    // Freezes the screen and shows a new overlay for mode.
-    void open_overlay(int mode);
-    // The same on a Wayland desktop, for any mode: the screen comes from the
-    // screenshot portal, later, through the event loop. The whole-screen mode hands
-    // the picture on as the snip; failed when no picture came.
-    void capture_through_portal(int mode);
+    // A capture asked for: the window goes (hidden where the screen comes from the
+    // portal, since a Wayland desktop may not honour a minimise; minimised
+    // otherwise), the grab's buffer is made ready, and due comes after delay_ms.
+    void begin(int delay_ms);
+    // Takes the screen now, in mode: the overlay, the portal's picture, or at once
+    // the whole screen as the snip.
+    void take(SnipMode mode);
+    // From begin() until the capture is over, with a snip or without.
+    bool capturing() const { return _capturing; }
+    // Whether the window was hidden, not minimised: it comes back only once the
+    // capture is over (mapped under a Wayland overlay it could end up covering it).
+    bool hides_window() const { return _hides_window; }
     // A portal request still waiting (for the desktop, or for the user to allow it)
     // is closed and the capture ends without a snip; false when none was waiting.
     bool cancel_portal_request();
     SnipOverlay* overlay() const;
-    // Lets the kept overlay window and its pixel buffer go (hidden to the tray).
+    // Lets the kept overlay window and its pixel buffer go, and the grab's buffer
+    // (hidden to the tray).
     void release_overlay();
 
 signals:
+    // The wait is over: time to take the screen (the window's _do_capture).
+    void due();
     void snip_taken(const QPixmap& snip);
     // The capture is over, with a snip or without.
     void finished();
@@ -55,9 +71,16 @@ signals:
     void failed();
 
 private:
-    void _show_overlay(int mode, const std::optional<QPixmap>& picture);
+    void _open_overlay(SnipMode mode);
+    void _capture_through_portal(SnipMode mode);
+    void _take_full_screen();
+    void _show_overlay(SnipMode mode, const std::optional<QPixmap>& picture);
     void _forget_portal_request();
+    void _end();
 
+    QWidget* _window;
     std::unique_ptr<SnipOverlay> _overlay;
     PortalScreenshot* _portal = nullptr;
+    bool _capturing = false;
+    bool _hides_window = false;
 };

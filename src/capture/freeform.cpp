@@ -1,5 +1,5 @@
 // Free-form snips: the outline as it is drawn, and the masked hand-off.
-#include "app/theme.h"
+#include "common/theme.h"
 #include "capture/overlay_geometry.h"
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"

@@ -1,5 +1,5 @@
 // Painting the overlay: the dimmed frozen picture, then what the mode marks on it.
-#include "app/theme.h"
+#include "common/theme.h"
 #include "capture/overlay_geometry.h"
 #include "capture/snip_overlay.h"
 #include "common/geometry.h"

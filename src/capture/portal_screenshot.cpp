@@ -1,8 +1,8 @@
 #include "capture/portal_screenshot.h"
 
 #include "capture/portal_picture.h"
-#include "capture/screen_grab.h"
-#include "integration/portal.h"
+#include "common/geometry.h"
+#include "platform/portal.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>

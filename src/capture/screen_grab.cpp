@@ -1,8 +1,7 @@
 #include "capture/screen_grab.h"
 
-#include "app/desktop.h"
+#include "platform/desktop.h"
 
-#include <QScreen>
 
 std::optional<QPixmap> freeze_screen(Desktop& desktop)
 {
@@ -15,12 +14,4 @@ QPixmap as_snip(QPixmap cut)
 {
     cut.setDevicePixelRatio(1.0);
     return cut;
-}
-
-QRect screen_device_rect(const QScreen* screen)
-{
-    const qreal dpr = screen->devicePixelRatio();
-    const QRect logical = screen->geometry();
-    return QRect(qRound(logical.x() * dpr), qRound(logical.y() * dpr),
-                 qRound(logical.width() * dpr), qRound(logical.height() * dpr));
 }

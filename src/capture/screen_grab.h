@@ -4,7 +4,6 @@
 #include <optional>
 
 class Desktop;
-class QScreen;
 
 // The primary screen as the desktop grabs it: device pixels, with the screen's
 // device pixel ratio. Nothing when there is no primary screen; a grab that failed
@@ -15,5 +14,3 @@ std::optional<QPixmap> freeze_screen(Desktop& desktop);
 // real pixels, whatever the screen's scale.
 QPixmap as_snip(QPixmap cut);
 
-// The screen's rectangle in device pixels, as Qt's own grab takes it.
-QRect screen_device_rect(const QScreen* screen);

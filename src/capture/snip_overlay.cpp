@@ -1,6 +1,6 @@
 #include "capture/snip_overlay.h"
 
-#include "app/desktop.h"
+#include "platform/desktop.h"
 #include "capture/overlay_geometry.h"
 #include "capture/screen_grab.h"
 
@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-SnipOverlay::SnipOverlay(int snip_mode, QWidget* parent)
+SnipOverlay::SnipOverlay(SnipMode snip_mode, QWidget* parent)
     : QWidget(parent), mode(snip_mode)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
@@ -39,7 +39,7 @@ void SnipOverlay::start_with(const QPixmap& picture)
     raise();
 }
 
-void SnipOverlay::reset(int snip_mode)
+void SnipOverlay::reset(SnipMode snip_mode)
 {
     mode = snip_mode;
     _screen_pixmap.reset();
@@ -84,9 +84,10 @@ const SnipOverlay::Mode& SnipOverlay::_mode() const
         return freeform;
     case WINDOW_SNIP:
         return window_grid;
-    default:
-        return nothing;
+    case FULLSCREEN:
+        break;
     }
+    return nothing;
 }
 
 // ---- mouse and keys -------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ids.h"
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -15,12 +16,12 @@ class QPainter;
 class SnipOverlay : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int RECTANGULAR = 0;
-    static constexpr int FREEFORM = 1;
-    static constexpr int WINDOW_SNIP = 2;
-    static constexpr int FULLSCREEN = 3;
+    static constexpr SnipMode RECTANGULAR = SnipMode::Rectangular;
+    static constexpr SnipMode FREEFORM = SnipMode::Freeform;
+    static constexpr SnipMode WINDOW_SNIP = SnipMode::WindowSnip;
+    static constexpr SnipMode FULLSCREEN = SnipMode::Fullscreen;
 
-    explicit SnipOverlay(int mode = RECTANGULAR, QWidget* parent = nullptr);
+    explicit SnipOverlay(SnipMode mode = RECTANGULAR, QWidget* parent = nullptr);
 
     // Freezes the primary screen and shows the overlay over all of it.
     void start();
@@ -28,12 +29,12 @@ public:
     // with the screen's device pixel ratio).
     void start_with(const QPixmap& picture);
 
-    int snip_mode() const { return mode; }
+    SnipMode snip_mode() const { return mode; }
 
     // Makes a closed overlay ready for another capture in mode: no picture, no
     // selection. Its native window and pixel buffer are kept, so the next capture's
     // first frame is not paid for with a fresh screen-sized buffer.
-    void reset(int snip_mode);
+    void reset(SnipMode snip_mode);
 
     // On (the default): repaint only what a pointer move changes, dimming just that
     // part of the picture. Off: every frame is composed from scratch, the reference
@@ -112,7 +113,7 @@ private:
     // strips where the undimmed area grew or shrank.
     void _update_marks();
 
-    int mode;
+    SnipMode mode;
     bool _cached_painting = true;
     std::optional<QPixmap> _screen_pixmap;
     std::optional<QPoint> _start_point;

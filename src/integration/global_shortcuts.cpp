@@ -1,7 +1,7 @@
 #include "integration/global_shortcuts.h"
 
 #include "integration/application_service.h"
-#include "integration/portal.h"
+#include "platform/portal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

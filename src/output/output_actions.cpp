@@ -1,7 +1,7 @@
 #include "output/output_actions.h"
 
-#include "app/desktop.h"
-#include "app/theme.h"
+#include "platform/desktop.h"
+#include "common/theme.h"
 #include "output/output_files.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "output/title_flash.h"
 
-#include "app/identity.h"
+#include "common/identity.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "widgets/flat_controls.h"
 
-#include "app/theme.h"
+#include "common/theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,6 @@
 #include "widgets/title_bar.h"
 
-#include "app/about_dialog.h"
-#include "app/theme.h"
+#include "common/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,8 +129,7 @@ void CustomTitleBar::_toggle_maximize()
 
 void CustomTitleBar::_show_about()
 {
-    AboutDialog dialog(main_window);
-    dialog.exec();
+    emit about_requested();  // the window knows its About dialog
 }
 
 void CustomTitleBar::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/identity.h"
+#include "common/identity.h"
 
 #include "widgets/hover_button.h"
 
@@ -53,6 +53,10 @@ public:
 public slots:
     void _toggle_maximize();
     void _show_about();
+
+signals:
+    // "?" was clicked: the window shows its About dialog.
+    void about_requested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,7 +1,6 @@
 #include "widgets/toolbar_row.h"
 
-#include "annotation/annotation_canvas.h"
-#include "app/theme.h"
+#include "common/theme.h"
 #include "widgets/flat_controls.h"
 
 #include <QFrame>
@@ -66,16 +65,15 @@ void ToolbarRow::_add_tool_controls()
         FlatToolIconButton** member;
         const char* type;
         QString tip;
-        int tool;
+        Tool tool;
     } tools[] = {
-        {&btn_pen, "pen", QStringLiteral("Lápiz"), AnnotationCanvas::TOOL_PEN},
-        {&btn_highlighter, "highlighter", QStringLiteral("Marcador"),
-         AnnotationCanvas::TOOL_HIGHLIGHTER},
-        {&btn_eraser, "eraser", QStringLiteral("Borrador"), AnnotationCanvas::TOOL_ERASER},
+        {&btn_pen, "pen", QStringLiteral("Lápiz"), Tool::Pen},
+        {&btn_highlighter, "highlighter", QStringLiteral("Marcador"), Tool::Highlighter},
+        {&btn_eraser, "eraser", QStringLiteral("Borrador"), Tool::Eraser},
     };
     for (const auto& t : tools) {
         auto* button = new FlatToolIconButton(QLatin1String(t.type), t.tip);
-        const int tool = t.tool;
+        const Tool tool = t.tool;
         connect(button, &QPushButton::clicked, this, [this, tool]() { emit tool_chosen(tool); });
         layout()->addWidget(button);
         *t.member = button;

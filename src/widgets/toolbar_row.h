@@ -1,4 +1,6 @@
 #pragma once
+#include "common/ids.h"
+
 #include <QWidget>
 
 class FlatDropdown;
@@ -33,7 +35,7 @@ public:
     FlatIconButton* btn_print = nullptr;
 
 signals:
-    void tool_chosen(int tool);
+    void tool_chosen(Tool tool);
 
 private:
     void _add_capture_controls();

@@ -45,7 +45,7 @@ class TestCanvasPaint : public QObject {
 private slots:
     void cached_frames_equal_fresh_frames_data()
     {
-        QTest::addColumn<int>("tool");
+        QTest::addColumn<Tool>("tool");
         QTest::addColumn<QSize>("snip");
         QTest::newRow("pen, reduced") << AnnotationCanvas::TOOL_PEN << QSize(1331, 911);
         QTest::newRow("highlighter, enlarged") << AnnotationCanvas::TOOL_HIGHLIGHTER << QSize(97, 61);
@@ -53,7 +53,7 @@ private slots:
     }
     void cached_frames_equal_fresh_frames()
     {
-        QFETCH(int, tool);
+        QFETCH(Tool, tool);
         QFETCH(QSize, snip);
         Host host;
         host.canvas->set_snip(QPixmap::fromImage(test_pattern(snip.width(), snip.height())));

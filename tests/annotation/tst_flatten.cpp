@@ -7,11 +7,11 @@
 #include "support/test_access.h"
 
 namespace {
-constexpr int PEN = AnnotationCanvas::TOOL_PEN;
-constexpr int HIGHLIGHTER = AnnotationCanvas::TOOL_HIGHLIGHTER;
-constexpr int ERASER = AnnotationCanvas::TOOL_ERASER;
+constexpr Tool PEN = AnnotationCanvas::TOOL_PEN;
+constexpr Tool HIGHLIGHTER = AnnotationCanvas::TOOL_HIGHLIGHTER;
+constexpr Tool ERASER = AnnotationCanvas::TOOL_ERASER;
 
-Stroke line(int tool, QPoint a, QPoint b, QColor color = Qt::red)
+Stroke line(Tool tool, QPoint a, QPoint b, QColor color = Qt::red)
 {
     const int width = tool == ERASER ? 20 : 3;
     if (tool == HIGHLIGHTER)
@@ -47,7 +47,7 @@ class TestFlatten : public QObject {
 private slots:
     void widths_are_image_pixels_data()
     {
-        QTest::addColumn<int>("tool");
+        QTest::addColumn<Tool>("tool");
         QTest::addColumn<int>("width");
         QTest::newRow("pen") << PEN << 3;
         QTest::newRow("highlighter") << HIGHLIGHTER << 12;
@@ -55,7 +55,7 @@ private slots:
     }
     void widths_are_image_pixels()
     {
-        QFETCH(int, tool);
+        QFETCH(Tool, tool);
         QFETCH(int, width);
         const QImage image = flatten({line(tool, QPoint(10, 30), QPoint(90, 30))});
         QCOMPARE(image.size(), QSize(100, 60));

@@ -2,7 +2,7 @@
 #include "app/logo.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "app/theme.h"
+#include "common/theme.h"
 #include "app/translations.h"
 
 #include <QApplication>

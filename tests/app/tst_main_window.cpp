@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "common/theme.h"
 #include "support/snipped_window.h"
 #include "widgets/flat_controls.h"
 #include "widgets/toolbar_row.h"

@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "common/theme.h"
 #include "support/fake_desktop.h"
 #include "support/test_access.h"
 

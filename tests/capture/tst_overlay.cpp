@@ -20,7 +20,7 @@ class TestOverlay : public QObject {
         FakeDesktopScope fake;
         std::unique_ptr<SnipOverlay> overlay;
         std::unique_ptr<QSignalSpy> spy;
-        Started(int mode, const QPixmap& picture)
+        Started(SnipMode mode, const QPixmap& picture)
         {
             fake.desktop.picture = picture;
             overlay = std::make_unique<SnipOverlay>(mode);

@@ -30,14 +30,14 @@ class TestOverlayPaint : public QObject {
 private slots:
     void cached_frames_equal_fresh_frames_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<SnipMode>("mode");
         QTest::newRow("rectangle") << SnipOverlay::RECTANGULAR;
         QTest::newRow("free form") << SnipOverlay::FREEFORM;
         QTest::newRow("window grid") << SnipOverlay::WINDOW_SNIP;
     }
     void cached_frames_equal_fresh_frames()
     {
-        QFETCH(int, mode);
+        QFETCH(SnipMode, mode);
         FakeDesktopScope fake;
         fake.desktop.picture =
             QPixmap::fromImage(test_pattern(800, 600).convertToFormat(QImage::Format_RGB32));

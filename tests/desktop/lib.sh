@@ -336,8 +336,18 @@ save_as() {
   wait_active_titled "Guardar recorte"
   xdotool key ctrl+a
   xdotool type --delay 5 "$1"
+  sleep 0.3
   xdotool key Return
+  # On a busy machine the name's completion list may open late and take that
+  # Return: while the dialog stays alone on screen, press it again.
+  local _
+  for _ in 1 2 3 4 5; do
+    sleep 1
+    [ "$(save_dialogs)" = 1 ] || break   # saved, or a question on top of it
+    xdotool key Return
+  done
 }
+save_dialogs() { xdotool search --onlyvisible --name '^Guardar recorte$' 2>/dev/null | wc -l; }
 
 # Waits until the program's process has ended; its exit status in EXIT_STATUS.
 wait_velquin_gone() {

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 in_xsession 900x600 "$@"
 
 theme_colour() {  # the value of a constant in the theme's header, lower case
-  sed -n "s/.*$1\[\] = \"\\(#[0-9A-Fa-f]*\\)\".*/\\1/p" "$SOURCE/src/app/theme.h" | tr 'A-F' 'a-f'
+  sed -n "s/.*$1\[\] = \"\\(#[0-9A-Fa-f]*\\)\".*/\\1/p" "$SOURCE/src/common/theme.h" | tr 'A-F' 'a-f'
 }
 # Whether two #rrggbb colours differ by at most tolerance in every channel.
 near() {

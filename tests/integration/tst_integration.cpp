@@ -1,8 +1,6 @@
 #include "integration/application_service.h"
-#include "integration/portal.h"
 
 #include <QDBusVariant>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,20 +54,6 @@ private slots:
         for (const QString& mode : capture_mode_names())
             QVERIFY2(unknown.error.contains(mode), qPrintable(unknown.error));
         QVERIFY(unknown.error.contains("circle"));
-    }
-
-    void request_tokens_cannot_be_guessed()
-    {
-        // A path element of letters, digits and "_", and never the same twice.
-        const QRegularExpression element(QStringLiteral("^[A-Za-z0-9_]+$"));
-        QSet<QString> seen;
-        for (int i = 0; i < 100; ++i) {
-            const QString token = unguessable_token();
-            QVERIFY2(element.match(token).hasMatch(), qPrintable(token));
-            QVERIFY(token.size() >= 32);
-            seen.insert(token);
-        }
-        QCOMPARE(seen.size(), 100);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "app/identity.h"
-#include "app/theme.h"
+#include "common/identity.h"
+#include "common/theme.h"
 #include "output/output_actions.h"
 #include "output/output_files.h"
 #include "support/snipped_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A desktop that records what the program asks of it, for unit tests.
-#include "app/desktop.h"
+#include "platform/desktop.h"
 
 #include <QPixmap>
 #include <QStringList>

@@ -13,7 +13,7 @@ struct AnnotationCanvasTestAccess {
     QVector<Stroke>& strokes() { return c._annotations; }
     std::optional<Stroke>& current_stroke() { return c._current_stroke; }
     const std::optional<QPixmap>& snip() const { return c._snip_pixmap; }
-    int tool() const { return c._current_tool; }
+    Tool tool() const { return c._current_tool; }
     QColor pen_color() const { return c._pen_color; }
     bool drawing() const { return c._drawing; }
     // Strokes added behind the canvas's back, reported as a stroke would be.
@@ -47,7 +47,7 @@ struct MainWindowTestAccess {
     AnnotationCanvas& canvas() { return *w.canvas; }
     AnnotationCanvasTestAccess canvas_state() { return {*w.canvas}; }
     QFrame* sep_line() { return w.sep_line; }
-    int& snip_mode() { return w._snip_mode; }
+    SnipMode& snip_mode() { return w._snip_mode; }
     const std::optional<QPixmap>& current_snip() const { return w._current_snip; }
     SnipOverlay* overlay() const { return w._capture->overlay(); }
     QColor pen_color() const { return w._pen_color; }

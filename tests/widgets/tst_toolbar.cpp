@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(bar.combo_delay->itemText(10), QStringLiteral("10 seg"));
         QCOMPARE(bar.combo_mode->currentIndex(), 0);
         QCOMPARE(bar.combo_delay->currentIndex(), 0);
-        QCOMPARE(in.snip_mode(), 0);
+        QCOMPARE(in.snip_mode(), SnipMode::Rectangular);
         QCOMPARE(bar.btn_new->size(), QSize(41, 32));
         QCOMPARE(bar.btn_color->size(), QSize(23, 23));
         QCOMPARE(bar.btn_color->styleSheet(),
@@ -140,7 +140,7 @@ private slots:
         bar.combo_mode->setCurrentIndex(0);
         QCOMPARE(spy.count(), 0);
         bar.combo_mode->setCurrentIndex(1);
-        QCOMPARE(in.snip_mode(), 1);
+        QCOMPARE(in.snip_mode(), SnipMode::Freeform);
         QVERIFY(!window.isMinimized());  // only full screen starts a capture at once
     }
 };

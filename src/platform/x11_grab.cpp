@@ -1,6 +1,6 @@
-#include "capture/x11_grab.h"
+#include "platform/x11_grab.h"
 
-#include "capture/screen_grab.h"
+#include "common/geometry.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "integration/portal.h"
+#include "platform/portal.h"
 
 #include <QDBusConnection>
 #include <QRandomGenerator>

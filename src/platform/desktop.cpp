@@ -1,6 +1,6 @@
-#include "app/desktop.h"
+#include "platform/desktop.h"
 
-#include "capture/x11_grab.h"
+#include "platform/x11_grab.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

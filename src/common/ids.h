@@ -1,0 +1,13 @@
+#pragma once
+// The ids several subsystems pass between them: the toolbar offers them, the canvas
+// and the overlay act on them, the window holds the chosen ones.
+
+// The drawing tools, as the toolbar offers them and the canvas draws with them.
+enum class Tool { None = 0, Pen = 1, Highlighter = 2, Eraser = 3 };
+
+// The snip modes, in the order of the mode drop-down (an item's index is its mode).
+enum class SnipMode { Rectangular = 0, Freeform = 1, WindowSnip = 2, Fullscreen = 3 };
+
+#include <QMetaType>
+Q_DECLARE_METATYPE(Tool)
+Q_DECLARE_METATYPE(SnipMode)
