@@ -48,6 +48,11 @@ public:
     void undo_last();
     QPixmap get_annotated_image() const;
 
+    // The snip shown (none before the first) and the colour the pen draws in: the
+    // canvas is their one owner.
+    const std::optional<QPixmap>& snip() const { return _snip_pixmap; }
+    QColor pen_color() const { return _pen_color; }
+
     // Finished strokes, the ones undo can take back.
     int stroke_count() const;
 

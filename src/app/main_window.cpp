@@ -51,7 +51,6 @@ MainWindow::MainWindow()
     resize(805, 78);
 
     _snip_mode = SnipOverlay::RECTANGULAR;
-    _pen_color = PEN_COLOR;
     _capture = std::make_unique<CaptureWorkflow>(this);
     connect(_capture.get(), &CaptureWorkflow::due, this, &MainWindow::_do_capture);
     connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
@@ -235,7 +234,6 @@ void MainWindow::_do_capture()
 
 void MainWindow::_accept_snip(const QPixmap& pixmap)
 {
-    _current_snip = pixmap;
     canvas->set_snip(pixmap);
     _set_tool(AnnotationCanvas::TOOL_NONE);
     _enable_action_buttons(true);
@@ -274,8 +272,8 @@ void MainWindow::_show_canvas()
                                                                   QSizePolicy::Fixed);
     _stack->invalidate();
     setMinimumSize(_minimum_width(), std::min(368, screen ? screen->availableGeometry().height() : 368));
-    if (_current_snip && screen)
-        resize(first_snip_window_size(screen->availableGeometry().size(), _current_snip->size()));
+    if (canvas->snip() && screen)
+        resize(first_snip_window_size(screen->availableGeometry().size(), canvas->snip()->size()));
     else
         resize(805, 575);
     _keep_on_screen();
@@ -297,17 +295,16 @@ void MainWindow::_set_tool(Tool tool)
 
 void MainWindow::_pick_color()
 {
-    const auto color = ask_pen_color(Desktop::current(), _pen_color, this);
+    const auto color = ask_pen_color(Desktop::current(), canvas->pen_color(), this);
     if (!color)
         return;
-    _pen_color = *color;
     canvas->set_pen_color(*color);
     _update_color_button();
 }
 
 void MainWindow::_update_color_button()
 {
-    toolbar_row->btn_color->setStyleSheet(color_swatch_style(_pen_color));
+    toolbar_row->btn_color->setStyleSheet(color_swatch_style(canvas->pen_color()));
 }
 
 void MainWindow::_undo()
@@ -329,25 +326,25 @@ void MainWindow::_on_annotation_changed()
 
 void MainWindow::_copy_to_clipboard()
 {
-    if (_current_snip)
+    if (canvas->snip())
         _flash(copy_image(canvas->get_annotated_image()));
 }
 
 void MainWindow::_save_snip()
 {
-    if (_current_snip)
+    if (canvas->snip())
         _flash(save_image(canvas->get_annotated_image(), Desktop::current(), this));
 }
 
 void MainWindow::_email_snip()
 {
-    if (_current_snip)
+    if (canvas->snip())
         _flash(email_image(canvas->get_annotated_image(), Desktop::current(), this));
 }
 
 void MainWindow::_print_snip()
 {
-    if (_current_snip)
+    if (canvas->snip())
         _flash(print_image(canvas->get_annotated_image(), Desktop::current(), this));
 }
 

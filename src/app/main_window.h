@@ -27,7 +27,7 @@ QPoint center_position(const QSize& available_size, const QSize& window_size);
 QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_size);
 
 // The program's one frameless window: title bar, toolbar row, separator, canvas.
-// It holds the state the subsystems share (the snip, the mode, the pen colour) and
+// It holds the chosen snip mode (the canvas owns the snip and the pen colour) and
 // wires their parts together; each slot hands its work to the subsystem it
 // belongs to (capture, annotation, output), whose code does not know this class.
 class MainWindow : public QMainWindow {
@@ -100,9 +100,7 @@ private:
     void _say_notice();
 
     SnipMode _snip_mode;
-    std::optional<QPixmap> _current_snip;
     std::unique_ptr<CaptureWorkflow> _capture;
-    QColor _pen_color;
     bool _canvas_visible = false;
     bool _really_close = false;
     QString _notice_on_show;  // said in a box the next time the window shows

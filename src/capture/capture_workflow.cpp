@@ -29,6 +29,13 @@ int capture_delay_ms(int delay_index)
     return delay_index > 0 ? delay_index * 1000 : 200;
 }
 
+namespace {
+// How long a capture waits past its delay for the window to leave the screen, and
+// how often it looks.
+constexpr int WINDOW_GONE_LIMIT_MS = 3000;
+constexpr int WINDOW_GONE_POLL_MS = 20;
+}  // namespace
+
 SnipMode snip_mode_for_index(int index)
 {
     return (index >= 0 && index < 4) ? SnipMode(index) : SnipMode::Rectangular;
@@ -61,7 +68,19 @@ void CaptureWorkflow::begin(int delay_ms)
         // The grab's buffer is made ready during the wait, not in the grab.
         QTimer::singleShot(0, this, []() { prepare_grab_buffer(QGuiApplication::primaryScreen()); });
     }
-    QTimer::singleShot(delay_ms, this, &CaptureWorkflow::due);
+    QTimer::singleShot(delay_ms, this, [this]() { _when_window_gone(0); });
+}
+
+void CaptureWorkflow::_when_window_gone(int waited_ms)
+{
+    // The wait is a least: on a busy machine the window manager may not have taken
+    // the window off the screen yet, and the picture would hold it.
+    if (Desktop::current().still_shown(_window) && waited_ms < WINDOW_GONE_LIMIT_MS) {
+        QTimer::singleShot(WINDOW_GONE_POLL_MS, this,
+                           [this, waited_ms]() { _when_window_gone(waited_ms + WINDOW_GONE_POLL_MS); });
+        return;
+    }
+    emit due();
 }
 
 void CaptureWorkflow::take(SnipMode mode)

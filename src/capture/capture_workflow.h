@@ -74,6 +74,8 @@ private:
     void _open_overlay(SnipMode mode);
     void _capture_through_portal(SnipMode mode);
     void _take_full_screen();
+    // Emits due once the window is off the screen (or after a limit).
+    void _when_window_gone(int waited_ms);
     void _show_overlay(SnipMode mode, const std::optional<QPixmap>& picture);
     void _forget_portal_request();
     void _end();

@@ -51,7 +51,7 @@ void SnipOverlay::_draw_dimmed_picture(QPainter& p, const QRegion& region)
 
 void SnipOverlay::_draw_rect_marks(QPainter& p)
 {
-    if (!_drawing)
+    if (!_selection.drawing)
         return;
     const QRect r = _get_selection_rect();
     _draw_undimmed(p, r, Qt::DashLine);
@@ -60,8 +60,8 @@ void SnipOverlay::_draw_rect_marks(QPainter& p)
 
 void SnipOverlay::_draw_cell_marks(QPainter& p)
 {
-    if (_highlighted_window_rect)
-        _draw_undimmed(p, *_highlighted_window_rect, Qt::SolidLine);
+    if (_selection.highlighted_window_rect)
+        _draw_undimmed(p, *_selection.highlighted_window_rect, Qt::SolidLine);
 }
 
 // r in overlay coordinates; the picture's source rectangle is in its device pixels.
@@ -101,7 +101,7 @@ QRegion border_band(const QRect& r)
 
 QRegion SnipOverlay::_rect_marks_area() const
 {
-    if (!_drawing)
+    if (!_selection.drawing)
         return QRegion();
     const QRect r = _get_selection_rect();
     const DimensionLabel label = dimension_label(r, QFontMetrics(dimension_label_font(), this));
@@ -110,7 +110,7 @@ QRegion SnipOverlay::_rect_marks_area() const
 
 QRegion SnipOverlay::_cell_marks_area() const
 {
-    return _highlighted_window_rect ? border_band(*_highlighted_window_rect) : QRegion();
+    return _selection.highlighted_window_rect ? border_band(*_selection.highlighted_window_rect) : QRegion();
 }
 
 QRect SnipOverlay::_undimmed_area() const

@@ -43,12 +43,7 @@ void SnipOverlay::reset(SnipMode snip_mode)
 {
     mode = snip_mode;
     _screen_pixmap.reset();
-    _start_point.reset();
-    _end_point.reset();
-    _start_exact = _end_exact = QPointF();
-    _drawing = false;
-    _freeform_path.clear();
-    _highlighted_window_rect.reset();
+    _selection = Selection();
     _painted_marks = QRegion();
     _painted_undimmed = QRect();
 }
@@ -113,7 +108,7 @@ void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
 
 void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !_drawing)
+    if (event->button() != Qt::LeftButton || !_selection.drawing)
         return;
     if (_mode().release)
         (this->*_mode().release)();
@@ -139,24 +134,24 @@ void SnipOverlay::hideEvent(QHideEvent* event)
 
 QRect SnipOverlay::_get_selection_rect() const
 {
-    return selection_rect(_start_point, _end_point);
+    return selection_rect(_selection.start_point, _selection.end_point);
 }
 
 void SnipOverlay::_rect_press(const QPointF& pos)
 {
-    _start_point = pos.toPoint();
-    _end_point = pos.toPoint();
-    _start_exact = _end_exact = pos;
-    _drawing = true;
+    _selection.start_point = pos.toPoint();
+    _selection.end_point = pos.toPoint();
+    _selection.start_exact = _selection.end_exact = pos;
+    _selection.drawing = true;
     update();
 }
 
 void SnipOverlay::_rect_move(const QPointF& pos)
 {
-    if (!_drawing)
+    if (!_selection.drawing)
         return;
-    _end_point = pos.toPoint();
-    _end_exact = pos;
+    _selection.end_point = pos.toPoint();
+    _selection.end_exact = pos;
     _update_marks();
 }
 
@@ -164,7 +159,7 @@ void SnipOverlay::_rect_release()
 {
     const QRect r = _get_selection_rect();
     if (r.width() > 5 && r.height() > 5 && _screen_pixmap)
-        _take_snip_device(device_selection(_start_exact, _end_exact,
+        _take_snip_device(device_selection(_selection.start_exact, _selection.end_exact,
                                            _screen_pixmap->devicePixelRatio()));
     else
         close();
@@ -172,7 +167,7 @@ void SnipOverlay::_rect_release()
 
 QRect SnipOverlay::_rect_undimmed_area() const
 {
-    return _drawing ? _get_selection_rect() : QRect();
+    return _selection.drawing ? _get_selection_rect() : QRect();
 }
 
 // ---- window grid ----------------------------------------------------------
@@ -180,15 +175,15 @@ QRect SnipOverlay::_rect_undimmed_area() const
 void SnipOverlay::_highlight_window_at(const QPointF& pos)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (_drawing || !screen)
+    if (_selection.drawing || !screen)
         return;
-    _highlighted_window_rect = grid_cell(pos.toPoint(), screen->geometry().size());
+    _selection.highlighted_window_rect = grid_cell(pos.toPoint(), screen->geometry().size());
     _update_marks();
 }
 
 void SnipOverlay::_capture_window_at(const QPointF& pos)
 {
-    const QRect region = _highlighted_window_rect ? *_highlighted_window_rect
+    const QRect region = _selection.highlighted_window_rect ? *_selection.highlighted_window_rect
                                                   : fallback_region(pos.toPoint());
     if (_screen_pixmap)
         _take_snip_device(to_device_rect(region, _screen_pixmap->devicePixelRatio()));
@@ -198,7 +193,7 @@ void SnipOverlay::_capture_window_at(const QPointF& pos)
 
 QRect SnipOverlay::_cell_undimmed_area() const
 {
-    return _highlighted_window_rect.value_or(QRect());
+    return _selection.highlighted_window_rect.value_or(QRect());
 }
 
 // ---- hand-off ---------------------------------------------------------------

@@ -10,6 +10,20 @@
 
 class QPainter;
 
+// What the user has selected so far on an overlay, in overlay coordinates: one
+// value, reset, copied and compared whole.
+struct Selection {
+    std::optional<QPoint> start_point;
+    std::optional<QPoint> end_point;
+    // The same two positions as the pointer reported them, unrounded: on a screen
+    // scaled by a fraction they tell which device pixels were dragged over.
+    QPointF start_exact;
+    QPointF end_exact;
+    bool drawing = false;
+    QVector<QPoint> freeform_path;
+    std::optional<QRect> highlighted_window_rect;  // window mode: the cell under the pointer
+};
+
 // The full-screen window on which the user picks what to snip. Positions are
 // overlay widget coordinates (logical pixels); the frozen picture may hold more
 // device pixels than that on a scaled screen, and every cut maps into them.
@@ -116,15 +130,7 @@ private:
     SnipMode mode;
     bool _cached_painting = true;
     std::optional<QPixmap> _screen_pixmap;
-    std::optional<QPoint> _start_point;
-    std::optional<QPoint> _end_point;
-    // The same two positions as the pointer reported them, unrounded: on a screen
-    // scaled by a fraction they tell which device pixels were dragged over.
-    QPointF _start_exact;
-    QPointF _end_exact;
-    bool _drawing = false;
-    QVector<QPoint> _freeform_path;
-    std::optional<QRect> _highlighted_window_rect;
+    Selection _selection;
 
     QRegion _painted_marks;
     QRect _painted_undimmed;

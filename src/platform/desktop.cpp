@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 Desktop real_desktop;
@@ -17,6 +19,12 @@ Desktop* installed = nullptr;
 bool Desktop::has_screen() const
 {
     return QGuiApplication::primaryScreen() != nullptr;
+}
+
+bool Desktop::still_shown(const QWidget* window) const
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->isExposed();
 }
 
 QPixmap Desktop::grab_screen()

@@ -16,6 +16,9 @@ public:
     virtual bool has_screen() const;
     // The whole primary screen; a null pixmap when there is no primary screen.
     virtual QPixmap grab_screen();
+    // Whether the window manager still shows window (a minimise it was asked for
+    // takes effect later, the later the busier the machine).
+    virtual bool still_shown(const QWidget* window) const;
 
     virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& path,
                                    const QString& filter, QString* selected_filter);

@@ -41,7 +41,7 @@ fail() {
   if [ -n "${WAYLAND_DISPLAY:-}" ]; then
     # The session's /tmp goes with it: the screenshot goes to the folder it keeps.
     grim "$WORK/fail.png" 2>/dev/null && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
-      echo "screenshot: ${VELQUIN_KEEP_OUTSIDE:-$VELQUIN_KEEP}/fail.png" >&2
+      echo "screenshot: $VELQUIN_KEEP/fail.png" >&2
   else
     import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
   fi

@@ -21,6 +21,8 @@ struct FakeDesktop : Desktop {
     QVector<QStringList> started;             // program followed by its arguments
 
     bool has_screen() const override { return screen; }
+    // Qt's offscreen windows stay exposed when minimised: here they are gone at once.
+    bool still_shown(const QWidget*) const override { return false; }
     QPixmap grab_screen() override
     {
         ++grabs;

@@ -26,17 +26,13 @@ struct AnnotationCanvasTestAccess {
 
 struct SnipOverlayTestAccess {
     SnipOverlay& o;
-    std::optional<QRect>& highlighted_cell() { return o._highlighted_window_rect; }
+    std::optional<QRect>& highlighted_cell() { return o._selection.highlighted_window_rect; }
     std::optional<QPixmap>& picture() { return o._screen_pixmap; }
     // Makes `to` show exactly what `from` shows: its picture and selection state.
     static void copy_state(const SnipOverlay& from, SnipOverlay& to)
     {
         to._screen_pixmap = from._screen_pixmap;
-        to._start_point = from._start_point;
-        to._end_point = from._end_point;
-        to._drawing = from._drawing;
-        to._freeform_path = from._freeform_path;
-        to._highlighted_window_rect = from._highlighted_window_rect;
+        to._selection = from._selection;
     }
 };
 
@@ -48,9 +44,9 @@ struct MainWindowTestAccess {
     AnnotationCanvasTestAccess canvas_state() { return {*w.canvas}; }
     QFrame* sep_line() { return w.sep_line; }
     SnipMode& snip_mode() { return w._snip_mode; }
-    const std::optional<QPixmap>& current_snip() const { return w._current_snip; }
+    const std::optional<QPixmap>& current_snip() const { return w.canvas->snip(); }
     SnipOverlay* overlay() const { return w._capture->overlay(); }
-    QColor pen_color() const { return w._pen_color; }
+    QColor pen_color() const { return w.canvas->pen_color(); }
     bool really_close() const { return w._really_close; }
     QSystemTrayIcon* tray() { return w._tray; }
     QMenu* tray_menu() { return w._tray_menu.get(); }
