@@ -196,7 +196,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 // ---- capture ----------------------------------------------------------------
 
-void MainWindow::_request_capture()
+void MainWindow::request_capture()
 {
     // While the desktop still asks the user about the screenshot, asking again is
     // the way out of it.
@@ -213,7 +213,7 @@ void MainWindow::_on_mode_changed(int index)
         _start_capture();
 }
 
-void MainWindow::_choose_mode(int index)
+void MainWindow::choose_mode(int index)
 {
     if (_capture->capturing())
         return;  // the capture under way keeps its mode
@@ -348,7 +348,7 @@ void MainWindow::_print_snip()
         _flash(print_image(canvas->get_annotated_image(), Desktop::current(), this));
 }
 
-void MainWindow::_flash_title(const QString& message)
+void MainWindow::flash_in_title(const QString& message)
 {
     flash_title(title_bar->title_label, message);
 }
@@ -356,5 +356,5 @@ void MainWindow::_flash_title(const QString& message)
 void MainWindow::_flash(const std::optional<QString>& message)
 {
     if (message)
-        _flash_title(*message);
+        flash_in_title(*message);
 }

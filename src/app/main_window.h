@@ -41,10 +41,10 @@ public slots:
     // A capture asked for from outside the window (a key, the desktop). While one is
     // under way it is ignored, but for a portal request still waiting for the user,
     // which it closes.
-    void _request_capture();
+    void request_capture();
     void _on_mode_changed(int index);
     // Shows the drop-down's mode index as chosen, without starting a capture.
-    void _choose_mode(int index);
+    void choose_mode(int index);
     void _start_capture();
     void _do_capture();
     void _on_snip_taken(const QPixmap& pixmap);
@@ -64,7 +64,7 @@ public slots:
     void _save_snip();
     void _email_snip();
     void _print_snip();
-    void _flash_title(const QString& message);
+    void flash_in_title(const QString& message);
 
     // Tray residency
     void _tray_activated(QSystemTrayIcon::ActivationReason reason);
@@ -75,7 +75,9 @@ public slots:
     void _real_close();
     // Says once that the Print key belongs to another program: in the tray, or,
     // with no tray, in a box once the window shows.
-    void _note_print_key_unavailable();
+    void note_print_key_unavailable();
+    // The same where the desktop's shortcuts portal bound nothing.
+    void note_shortcut_not_bound();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -97,6 +99,7 @@ private:
     void _keep_on_screen();
     int _minimum_width() const;
     void _setup_tray();
+    void _say_once(const QString& note);
     void _say_notice();
 
     SnipMode _snip_mode;

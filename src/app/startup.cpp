@@ -135,21 +135,23 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
     const auto capture = [&]() {
         if (splash.running())
             splash.skip();
-        window._request_capture();
+        window.request_capture();
     };
     QObject::connect(&service, &ApplicationService::capture_requested, &window,
                      [&window, capture](int mode) {
         if (mode >= 0)
-            window._choose_mode(mode);
+            window.choose_mode(mode);
         capture();
     });
     QObject::connect(&print_key, &PrintKeyGrab::pressed, &window, capture);
     QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, capture);
     // A Wayland desktop passes keys on only through its portal, where it has one.
+    QObject::connect(&shortcuts, &GlobalShortcuts::not_bound, &window,
+                     &MainWindow::note_shortcut_not_bound);
     if (screen_needs_portal())
         shortcuts.bind();
     else if (QX11Info::isPlatformX11() && !print_key.grabbed())
-        window._note_print_key_unavailable();
+        window.note_print_key_unavailable();
 }
 
 }  // namespace

@@ -90,8 +90,7 @@ void MainWindow::_start_capture_from_tray()
 
 void MainWindow::_tray_quit()
 {
-    _really_close = true;
-    close();
+    _real_close();
 }
 
 void MainWindow::_real_close()
@@ -100,10 +99,20 @@ void MainWindow::_real_close()
     close();
 }
 
-void MainWindow::_note_print_key_unavailable()
+void MainWindow::note_print_key_unavailable()
 {
-    const QString note = QStringLiteral("La tecla Impr Pant la usa otro programa: "
-                                        "capture desde este icono o con Ctrl+N.");
+    _say_once(QStringLiteral("La tecla Impr Pant la usa otro programa: "
+                             "capture desde este icono o con Ctrl+N."));
+}
+
+void MainWindow::note_shortcut_not_bound()
+{
+    _say_once(QStringLiteral("El escritorio no asignó la tecla Impr Pant a Velquin: "
+                             "capture desde este icono o con Ctrl+N."));
+}
+
+void MainWindow::_say_once(const QString& note)
+{
     _tray->setToolTip(_tray->toolTip() + QLatin1Char('\n') + note);
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         _tray->showMessage(QStringLiteral("Velquin"), note, QSystemTrayIcon::Information, 5000);

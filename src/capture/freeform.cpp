@@ -65,7 +65,7 @@ void SnipOverlay::_take_snip_freeform()
 {
     const QRect bounds = outline_bounds(_selection.freeform_path);  // overlay coordinates
     const QRect cut = _screen_pixmap ? _device_cut(bounds) : QRect();
-    if (_selection.freeform_path.size() < 3 || bounds.width() < 3 || bounds.height() < 3 || cut.isEmpty()) {
+    if (bounds.width() < 3 || bounds.height() < 3 || cut.isEmpty()) {
         close();
         return;
     }

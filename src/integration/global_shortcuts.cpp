@@ -9,6 +9,8 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
+#include <algorithm>
+
 namespace {
 const QString SHORTCUTS_INTERFACE = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
@@ -82,10 +84,24 @@ void GlobalShortcuts::_on_session_created(uint response, const QVariantMap& resu
              {}, SLOT(_on_bound(uint, QVariantMap)));
 }
 
-void GlobalShortcuts::_on_bound(uint response, const QVariantMap&)
+bool shortcut_bound(uint response, const QVariantMap& results)
 {
-    if (response == 0)
-        emit bound();
+    if (response != 0)
+        return false;
+    // The list arrives as D-Bus data still to be read, or already read.
+    const QVariant list = results.value(QStringLiteral("shortcuts"));
+    const QList<PortalShortcut> shortcuts =
+        list.canConvert<QDBusArgument>() ? qdbus_cast<QList<PortalShortcut>>(list)
+                                         : list.value<QList<PortalShortcut>>();
+    return std::any_of(shortcuts.begin(), shortcuts.end(), [](const PortalShortcut& s) {
+        return s.id == QLatin1String(ACTION_NEW_CAPTURE);
+    });
+}
+
+void GlobalShortcuts::_on_bound(uint response, const QVariantMap& results)
+{
+    if (!shortcut_bound(response, results))
+        emit not_bound();
 }
 
 void GlobalShortcuts::_on_activated(const QDBusObjectPath& session, const QString& shortcut_id,

@@ -14,6 +14,10 @@ Q_DECLARE_METATYPE(PortalShortcut)
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut);
 const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut);
 
+// Whether a BindShortcuts answer bound "new-capture": code 0 and the shortcut in
+// the answer's list (an empty list binds nothing).
+bool shortcut_bound(uint response, const QVariantMap& results);
+
 // Where a Wayland desktop offers org.freedesktop.portal.GlobalShortcuts (KDE Plasma
 // today), binds "new-capture" with Print as the preferred key, and says `activated`
 // when the desktop reports it pressed. Where it is absent, nothing happens.
@@ -27,7 +31,9 @@ public:
 
 signals:
     void activated();
-    void bound();  // the desktop took the shortcut
+    // The desktop answered but bound nothing (KDE answers 0 with an empty list
+    // when its shortcut daemon takes nothing): no key starts a capture.
+    void not_bound();
 
 private slots:
     void _on_session_created(uint response, const QVariantMap& results);

@@ -17,7 +17,9 @@ QString mail_url(const QString& attachment);
 Flash copy_image(const QPixmap& image);
 // Asks for a path and writes the image in the format its name (or filter) says.
 Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent);
-// Writes the image beside the program and hands it to the mail handler.
+// Writes the image to a temporary file (beside the program, or in the user's
+// private folder) and hands it to the mail handler.
 Flash email_image(const QPixmap& image, Desktop& desktop, QWidget* parent);
-// Writes the image beside the program and opens it in the image viewer.
+// Writes the image to a temporary file (beside the program, or in the user's
+// private folder) and opens it in the image viewer.
 Flash print_image(const QPixmap& image, Desktop& desktop, QWidget* parent);

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # On a Wayland desktop whose portal offers GlobalShortcuts (a fake backend behind the
 # real xdg-desktop-portal front-end), Velquin binds "new-capture" with Print as the
-# preferred key, and the desktop's report of it pressed starts a capture.
+# preferred key, and the desktop's report of it pressed starts a capture. With
+# "unbound" the desktop answers as KDE's may, code 0 with nothing bound: Velquin
+# then says that Print will not reach it.
+#   wayland_test_global_shortcuts.sh [unbound]
 source "$(dirname "$0")/lib.sh"
 in_wayland_session 1280x720 "$@"
+[ "${1:-}" = unbound ] && export VELQUIN_FAKE_SHORTCUTS_EMPTY=1
 
 # A bus of our own whose portal front-end knows only the fake backend.
 mkdir -p "$WORK/portals"
@@ -27,6 +31,12 @@ QT_QPA_PLATFORM=wayland start_velquin
 wait_for 15 grep -q "bound new-capture Print" "$WORK/backend.log" ||
   fail "Velquin bound no new-capture shortcut with Print: $(cat "$WORK/backend.log")"
 wait_for 15 wl_main_window_shown || fail "no main window"
+if [ -n "${VELQUIN_FAKE_SHORTCUTS_EMPTY:-}" ]; then
+  # No tray on this desktop: a box over the window.
+  wait_for 15 wl_window_titled "Tecla Impr Pant" || fail "nothing said that Print is not bound"
+  echo "PASS"
+  exit 0
+fi
 sleep 0.5
 gdbus call --session --dest org.freedesktop.impl.portal.desktop.velquintest \
   --object-path /org/freedesktop/portal/desktop --method org.velquin.test.FakeShortcuts.Press \

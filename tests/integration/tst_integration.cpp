@@ -1,4 +1,5 @@
 #include "integration/application_service.h"
+#include "integration/global_shortcuts.h"
 
 #include <QDBusVariant>
 #include <QSignalSpy>
@@ -45,6 +46,29 @@ private slots:
         if (mode != -2)
             QCOMPARE(capture.first().first().toInt(), mode);
         QCOMPARE(activate.count(), 0);
+    }
+
+    void shortcut_bound_only_when_listed_data()
+    {
+        QTest::addColumn<uint>("response");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("bound") << 0u << QStringList{"new-capture"} << true;
+        QTest::newRow("code 0, nothing bound (KDE)") << 0u << QStringList() << false;
+        QTest::newRow("another shortcut") << 0u << QStringList{"other"} << false;
+        QTest::newRow("refused") << 1u << QStringList{"new-capture"} << false;
+    }
+    void shortcut_bound_only_when_listed()
+    {
+        QFETCH(uint, response);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, bound);
+        QList<PortalShortcut> shortcuts;
+        for (const QString& id : listed)
+            shortcuts.append({id, {}});
+        const QVariantMap results{{"shortcuts", QVariant::fromValue(shortcuts)}};
+        QCOMPARE(shortcut_bound(response, results), bound);
+        QCOMPARE(shortcut_bound(response, {}), false);
     }
 
     void refusals_say_what_exists()

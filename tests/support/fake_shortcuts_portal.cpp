@@ -41,7 +41,11 @@ public slots:
             std::printf("bound %s %s\n", qPrintable(s.id),
                         qPrintable(s.properties.value("preferred_trigger").toString()));
         std::fflush(stdout);
-        results = {{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
+        // VELQUIN_FAKE_SHORTCUTS_EMPTY: answer as KDE does when its daemon takes
+        // nothing, code 0 and an empty list.
+        const QList<PortalShortcut> taken =
+            qEnvironmentVariableIsSet("VELQUIN_FAKE_SHORTCUTS_EMPTY") ? QList<PortalShortcut>() : shortcuts;
+        results = {{QStringLiteral("shortcuts"), QVariant::fromValue(taken)}};
         return 0;
     }
     uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath&, QVariantMap& results)
