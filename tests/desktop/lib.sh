@@ -381,6 +381,19 @@ XML
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
 }
 
+# The process id of the program that owns a name on the session bus: a program the
+# bus started is ended by it, never by a name pattern.
+bus_name_pid() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+    sed -n 's/.*uint32 \([0-9]*\).*/\1/p'
+}
+end_bus_name() {
+  local pid
+  pid=$(bus_name_pid "$1")
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+}
+
 # A free-form outline drawn with the real pointer through "x,y" points, on the overlay.
 draw_outline() {
   local p

@@ -13,14 +13,8 @@ desktop-file-validate "$entry" > "$WORK/validate.log" 2>&1 || fail "menu entry: 
 
 # A bus of our own that knows the installed service, as a desktop's bus would.
 start_private_bus "$prefix/share/dbus-1/services"
-# The bus, not this script, starts the program: end it by its own process id, which
-# the bus knows.
-bus_started_pid() {
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.GetConnectionUnixProcessID org.velquin.Velquin 2>/dev/null |
-    sed -n 's/.*uint32 \([0-9]*\).*/\1/p'
-}
-trap 'pid=$(bus_started_pid); [ -n "$pid" ] && kill "$pid"; cleanup_test' EXIT
+# The bus, not this script, starts the program: end it by the process id the bus knows.
+trap 'end_bus_name org.velquin.Velquin; cleanup_test' EXIT
 
 show_test_pattern
 gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \

@@ -15,13 +15,8 @@ Name=org.freedesktop.portal.Desktop
 Exec=${VELQUIN_FAKE_SCREENSHOT:?} $control
 EOF
 start_private_bus "$WORK/services"
-portal_pid() {
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.portal.Desktop \
-    2>/dev/null | sed -n 's/.*uint32 \([0-9]*\).*/\1/p'
-}
 # The bus started the portal, not this script: end it by its own process id.
-trap 'pid=$(portal_pid); [ -n "$pid" ] && kill "$pid"; cleanup_test' EXIT
+trap 'end_bus_name org.freedesktop.portal.Desktop; cleanup_test' EXIT
 
 # Two outputs side by side in one picture, as a portal gives them; the primary
 # screen is the left one.
