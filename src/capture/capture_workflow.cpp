@@ -73,8 +73,8 @@ void CaptureWorkflow::begin(int delay_ms)
 
 void CaptureWorkflow::_when_window_gone(int waited_ms)
 {
-    // The wait is a least: on a busy machine the window manager may not have taken
-    // the window off the screen yet, and the picture would hold it.
+    // The delay is the least wait: on a busy machine the window manager may not
+    // have taken the window off the screen yet, and the picture would hold it.
     if (Desktop::current().still_shown(_window) && waited_ms < WINDOW_GONE_LIMIT_MS) {
         QTimer::singleShot(WINDOW_GONE_POLL_MS, this,
                            [this, waited_ms]() { _when_window_gone(waited_ms + WINDOW_GONE_POLL_MS); });

@@ -51,9 +51,9 @@ void PortalScreenshot::request()
         return;
     }
     // A portal that goes away will never answer.
-    _portal_watch = new QDBusServiceWatcher(PORTAL_SERVICE, bus,
-                                            QDBusServiceWatcher::WatchForUnregistration, this);
-    connect(_portal_watch, &QDBusServiceWatcher::serviceUnregistered, this, [this]() {
+    auto* portal_watch = new QDBusServiceWatcher(PORTAL_SERVICE, bus,
+                                                 QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(portal_watch, &QDBusServiceWatcher::serviceUnregistered, this, [this]() {
         _stop_listening();
         _fail();
         if (_abandoned)

@@ -4,8 +4,6 @@
 #include <QTimer>
 #include <QVariantMap>
 
-class QDBusServiceWatcher;
-
 // Whether the screen must come from the desktop's screenshot portal: on a Wayland
 // session a program cannot read the screen itself. True for a native Wayland client,
 // and for an X11 client of a Wayland session or of an Xwayland server (whose root
@@ -50,7 +48,6 @@ private:
     void _fail();
 
     QString _request_path;
-    QDBusServiceWatcher* _portal_watch = nullptr;
     bool _waiting = false;
     bool _abandoned = false;
 };
