@@ -32,7 +32,7 @@ int capture_delay_ms(int delay_index)
 namespace {
 // How long a capture waits past its delay for the window to leave the screen, and
 // how often it looks.
-constexpr int WINDOW_GONE_LIMIT_MS = 3000;
+constexpr int WINDOW_GONE_LIMIT_MS = 10000;
 constexpr int WINDOW_GONE_POLL_MS = 20;
 }  // namespace
 
