@@ -88,7 +88,7 @@ void CaptureWorkflow::take(SnipMode mode)
     if (screen_needs_portal())
         _capture_through_portal(mode);
     else if (mode != SnipOverlay::FULLSCREEN)
-        _open_overlay(mode);
+        _show_overlay(mode, std::nullopt);
     else
         _take_full_screen();
 }
@@ -113,11 +113,6 @@ void CaptureWorkflow::_end()
         _window->raise();
     }
     _hides_window = false;
-}
-
-void CaptureWorkflow::_open_overlay(SnipMode mode)
-{
-    _show_overlay(mode, std::nullopt);
 }
 
 void CaptureWorkflow::_capture_through_portal(SnipMode mode)

@@ -71,7 +71,6 @@ signals:
     void failed();
 
 private:
-    void _open_overlay(SnipMode mode);
     void _capture_through_portal(SnipMode mode);
     void _take_full_screen();
     // Emits due once the window is off the screen (or after a limit).
