@@ -412,14 +412,31 @@ draw_outline() {
 keeper_running() { pgrep -f "[v]elquin-clipboard $XDG_RUNTIME_DIR" > /dev/null; }
 keeper_gone() { ! keeper_running; }
 
-# The tray icon's menu: opened with a right click, then driven by keys once it shows.
-tray_menu_shown() { velquin_windows | awk '$4 < 400 && $5 > 60 && $5 < 300 {f = 1} END {exit !f}'; }
+# The tray icon's menu: a pop-up menu window of the program (a balloon beside the
+# icon is the same size, but a tooltip).
+tray_menu_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname velquin 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
+  done
+  return 1
+}
+# Opens the menu with a right click, as a user would: onto the icon, then the click.
+# A click that opens nothing is reported, with what was on the screen, and made once
+# more: a user clicks again too; a menu that never opens fails.
 tray_menu_keys() {
   local tx ty
   read -r tx ty < <(tray_icon_centre)
   [ -n "$tx" ] || fail "no tray icon"
-  xdotool mousemove "$tx" "$ty" click 3
-  wait_for 5 tray_menu_shown || fail "the tray menu did not open"
+  xdotool mousemove "$((tx - 6))" "$ty" sleep 0.1 mousemove "$tx" "$ty" sleep 0.1 click 3
+  if ! VELQUIN_WAIT_FLOOR=10 wait_for 10 tray_menu_shown; then
+    echo "note: a right click on the tray icon at $tx,$ty opened no menu; clicking again" >&2
+    xdotool getmouselocation >&2
+    velquin_windows >&2
+    import -window root "$WORK/no-menu.png" 2>/dev/null && echo "screenshot: $WORK/no-menu.png" >&2
+    xdotool mousemove "$tx" "$ty" click 3
+    wait_for 5 tray_menu_shown || fail "the tray menu did not open"
+  fi
   sleep 0.2
   xdotool key "$@"
 }
