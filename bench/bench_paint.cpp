@@ -4,12 +4,14 @@
 // machine.
 #include "annotation/annotation_canvas.h"
 #include "capture/snip_overlay.h"
+#include "output/output_files.h"
 #include "support/test_access.h"
 #include "support/widget_events.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -159,6 +161,18 @@ void flatten_500_strokes(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.get_annotated_image());
 }
 
+// What a save costs once the dialog has its answer: flatten, encode, write, sync.
+void save_png_500_strokes(benchmark::State& state)
+{
+    AnnotationCanvas canvas;
+    canvas.set_snip(screen_picture());
+    AnnotationCanvasTestAccess{canvas}.strokes() = finished_strokes(500);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.png"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(write_image_file(canvas.get_annotated_image().toImage(), path, "png"));
+}
+
 // Collects every run so the table can be printed with ratios at the end. Runs are
 // keyed by the benchmark and its arguments alone, so that repetitions
 // (--benchmark_repetitions) gather under one name and their median is used.
@@ -209,6 +223,7 @@ const char* label(const std::string& name)
         {"canvas_stroke_frame/0/1", "canvas stroke frame, 0 strokes, cached"},
         {"canvas_stroke_frame/500/1", "canvas stroke frame, 500 strokes, cached"},
         {"flatten_500_strokes", "flatten 3840x2160 with 500 strokes"},
+        {"save_png_500_strokes", "save 3840x2160 with 500 strokes as PNG"},
     };
     const auto it = labels.find(name);
     return it == labels.end() ? name.c_str() : it->second;
@@ -222,6 +237,7 @@ BENCHMARK(floor_canvas_blit)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvas_stroke_frame)->Args({0, 0})->Args({500, 0})->Args({0, 1})->Args({500, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(flatten_500_strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(save_png_500_strokes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -236,7 +252,7 @@ int main(int argc, char** argv)
     std::printf("\n%-44s %10s %10s\n", "figure", "ms", "x floor");
     for (const std::string& name : reporter.order) {
         const double floor = name.rfind("overlay", 0) == 0 || name == "floor_fullscreen_blit" ||
-                                     name.rfind("flatten", 0) == 0
+                                     name.rfind("flatten", 0) == 0 || name.rfind("save", 0) == 0
                                  ? screen_floor
                                  : canvas_floor;
         std::printf("%-44s %10.3f %10.2f\n", label(name), reporter.ms(name),

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Whole-program figures, run inside a private X session (scripts/xsession SIZE):
-# start-up until the tray icon is embedded, a capture from the window (Ctrl+N), from
-# the tray menu ("Nueva captura") and with Print, each until the overlay is mapped and
+# start-up until the tray icon is embedded; a capture from the shown window (Ctrl+N)
+# and, with the window hidden in the tray, from the tray menu ("Nueva captura"), with
+# Print and through the bus (ActivateAction), each until the overlay is mapped and
 # until it is painted (X Damage on the root covering 95 % of the screen), medians of
-# 5, and the resident memory idle in the tray and with the overlay up.
+# 5; the resident memory idle in the tray, after captures from it, and with the
+# overlay up. With VELQUIN_BENCH_COPY=1, also a whole-screen snip with 500 pen
+# strokes: Ctrl+C until another program has the pasted picture, and a second paste.
 #   program.sh DAMAGE_WATCH_PROGRAM
 VELQUIN_IN_X=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
@@ -62,14 +65,22 @@ hide_to_tray
 fresh_rss=$(rss_mb)
 restore_from_tray
 
-# One capture: how it is started ($1: ctrl+n, Print, tray), then the times from the
-# key until the overlay is mapped and until it is painted, in $mapped and $painted.
-overlay_rss=""
+# One capture: how it is started ($1: ctrl+n in the shown window; tray-menu,
+# tray-print, tray-bus with the window hidden in the tray), then the times from the
+# trigger until the overlay is mapped and until it is painted, in $mapped and
+# $painted. (tray-bus includes starting gdbus, some 20 ms.)
+overlay_rss="" tray_capture_rss=0
 capture_once() {
   local t0
   case $1 in
-    tray) hide_to_tray; tray_menu_keys Down Down; t0=$EPOCHREALTIME; xdotool key Return ;;
-    *) focus_main; t0=$EPOCHREALTIME; xdotool key "$1" ;;
+    ctrl+n) focus_main; t0=$EPOCHREALTIME; xdotool key ctrl+n ;;
+    tray-menu) hide_to_tray; tray_menu_keys Down Down; t0=$EPOCHREALTIME; xdotool key Return ;;
+    tray-print) hide_to_tray; t0=$EPOCHREALTIME; xdotool key Print ;;
+    tray-bus)
+      hide_to_tray
+      t0=$EPOCHREALTIME
+      gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+        --method org.freedesktop.Application.ActivateAction new-capture '[]' '{}' > /dev/null ;;
   esac
   wait_for 15 overlay_shown || fail "no overlay after $1"
   sleep 1.5   # long enough for the first frame to reach the screen
@@ -78,10 +89,14 @@ capture_once() {
   [ -z "$overlay_rss" ] && overlay_rss=$(rss_mb)
   xdotool key Escape
   wait_for 5 overlay_gone
+  if [ "$1" != ctrl+n ]; then
+    sleep 2   # what a cancelled capture from the tray leaves behind
+    tray_capture_rss=$(awk -v a="$tray_capture_rss" -v b="$(rss_mb)" 'BEGIN {print (b > a) ? b : a}')
+  fi
   restore_from_tray
 }
 declare -A mapped_ms painted_ms
-ways=${VELQUIN_BENCH_WAYS:-ctrl+n tray Print}
+ways=${VELQUIN_BENCH_WAYS:-ctrl+n tray-menu tray-print tray-bus}
 for how in $ways; do
   maps=() paints=()
   for i in 1 2 3 4 5; do
@@ -92,6 +107,37 @@ for how in $ways; do
   painted_ms[$how]="$(median "${paints[@]}") (${paints[*]})"
 done
 kill "$events_pid" "$damage_pid" 2>/dev/null
+
+# Copy: a whole-screen snip with 500 short pen strokes; from Ctrl+C until a paste
+# in another program (xclip) has the whole picture, then a second paste.
+copy_ms="" second_paste_ms=""
+pasted() { xclip -selection clipboard -t image/png -o > "$WORK/pasted.png" 2>/dev/null && [ -s "$WORK/pasted.png" ]; }
+if [ "${VELQUIN_BENCH_COPY:-0}" = 1 ]; then
+  gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+    --method org.freedesktop.Application.ActivateAction new-capture "[<'fullscreen'>]" '{}' > /dev/null
+  sleep 3
+  main_window_geometry "drawing on the snip"
+  click_control pen
+  strokes=()
+  for i in $(seq 0 499); do
+    x=$((X + 40 + (i * 37) % (WIDTH - 200))) y=$((Y + 160 + (i * 53) % (HEIGHT - 220)))
+    strokes+=(mousemove "$x" "$y" mousedown 1 mousemove $((x + 60)) $((y + 20)) mousemove $((x + 120)) $((y + 40)) mouseup 1)
+  done
+  xdotool "${strokes[@]}"
+  sleep 2
+  printf 'none' | xclip -selection clipboard -i
+  focus_main
+  t0=$EPOCHREALTIME
+  xdotool key ctrl+c
+  # A paste asked for before the program owns the clipboard gets the old text.
+  until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png; do sleep 0.005; done
+  pasted || fail "the first paste failed"
+  copy_ms=$(ms_between "$t0" "$EPOCHREALTIME")
+  t0=$EPOCHREALTIME
+  pasted || fail "the second paste failed"
+  second_paste_ms=$(ms_between "$t0" "$EPOCHREALTIME")
+  [ "$(identify -format %wx%h "$WORK/pasted.png")" = "${sw}x$sh" ] || fail "the pasted picture is not the snip"
+fi
 
 # Idle in the tray again, after the captures.
 focus_main
@@ -105,7 +151,12 @@ for how in $ways; do
   printf '%-56s %s ms\n' "$how until the overlay is mapped" "${mapped_ms[$how]}"
   printf '%-56s %s ms\n' "$how until the overlay is painted (95 % of the screen)" "${painted_ms[$how]}"
 done
+if [ -n "$copy_ms" ]; then
+  printf '%-56s %7s ms\n' "Ctrl+C until pasted (whole screen, 500 strokes)" "$copy_ms"
+  printf '%-56s %7s ms\n' "a second paste" "$second_paste_ms"
+fi
 printf '%-56s %7s MB\n' "resident memory, idle in the tray after start" "$fresh_rss"
+printf '%-56s %7s MB\n' "resident memory, in the tray after a capture from it" "$tray_capture_rss"
 printf '%-56s %7s MB\n' "resident memory, window shown after the captures" "$idle_shown_rss"
 printf '%-56s %7s MB\n' "resident memory, idle in the tray after the captures" "$idle_rss"
 printf '%-56s %7s MB\n' "resident memory, overlay up" "$overlay_rss"
