@@ -107,7 +107,7 @@ QVector<Stroke> finished_strokes(int count)
     std::uniform_int_distribution<int> x(0, SCREEN_W - 1), y(0, SCREEN_H - 1), d(-60, 60);
     QVector<Stroke> strokes;
     for (int s = 0; s < count; ++s) {
-        const int tool = s % 3 == 1 ? AnnotationCanvas::TOOL_HIGHLIGHTER : AnnotationCanvas::TOOL_PEN;
+        const Tool tool = s % 3 == 1 ? AnnotationCanvas::TOOL_HIGHLIGHTER : AnnotationCanvas::TOOL_PEN;
         Stroke stroke{tool,
                       tool == AnnotationCanvas::TOOL_PEN ? PEN_COLOR : HIGHLIGHTER_COLOR,
                       3,
