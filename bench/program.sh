@@ -108,6 +108,12 @@ for how in $ways; do
 done
 kill "$events_pid" "$damage_pid" 2>/dev/null
 
+# Idle in the tray again, after the captures.
+focus_main
+idle_shown_rss=$(rss_mb)
+hide_to_tray
+idle_rss=$(rss_mb)
+
 # Copy: a whole-screen snip with 500 short pen strokes; from Ctrl+C until a paste
 # in another program (xclip) has the whole picture, then a second paste.
 copy_ms="" second_paste_ms=""
@@ -138,12 +144,6 @@ if [ "${VELQUIN_BENCH_COPY:-0}" = 1 ]; then
   second_paste_ms=$(ms_between "$t0" "$EPOCHREALTIME")
   [ "$(identify -format %wx%h "$WORK/pasted.png")" = "${sw}x$sh" ] || fail "the pasted picture is not the snip"
 fi
-
-# Idle in the tray again, after the captures.
-focus_main
-idle_shown_rss=$(rss_mb)
-hide_to_tray
-idle_rss=$(rss_mb)
 
 printf '%-56s %s\n' "whole program, ${sw} x $sh screen" "value (ms: median, then the five)"
 printf '%-56s %7s ms\n' "start until the tray icon is embedded" "$startup"

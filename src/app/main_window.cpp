@@ -224,7 +224,7 @@ void MainWindow::choose_mode(int index)
 
 void MainWindow::_start_capture()
 {
-    _capture->begin(capture_delay_ms(toolbar_row->combo_delay->currentIndex()));
+    _capture->begin(capture_delay_ms(toolbar_row->combo_delay->currentIndex()), _snip_mode);
 }
 
 void MainWindow::_do_capture()

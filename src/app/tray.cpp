@@ -85,6 +85,7 @@ void MainWindow::_tray_restore()
 void MainWindow::_start_capture_from_tray()
 {
     _tray_restore();
+    _capture->prepare(_snip_mode);  // the 300 ms are idle time too
     QTimer::singleShot(300, this, &MainWindow::_start_capture);
 }
 

@@ -57,18 +57,33 @@ CaptureWorkflow::CaptureWorkflow(QWidget* window, QObject* parent)
 
 CaptureWorkflow::~CaptureWorkflow() = default;
 
-void CaptureWorkflow::begin(int delay_ms)
+void CaptureWorkflow::begin(int delay_ms, SnipMode mode)
 {
     _capturing = true;
     _hides_window = screen_needs_portal();
     if (_hides_window) {
         _window->hide();
     } else {
-        _window->showMinimized();
-        // The grab's buffer is made ready during the wait, not in the grab.
-        QTimer::singleShot(0, this, []() { prepare_grab_buffer(QGuiApplication::primaryScreen()); });
+        // Hidden in the tray, it is off the screen already, and stays there.
+        if (_window->isVisible())
+            _window->showMinimized();
+        // What the grab and the overlay fill is made ready during the wait, not after.
+        QTimer::singleShot(0, this, [this, mode]() { prepare(mode); });
     }
     QTimer::singleShot(delay_ms, this, [this]() { _when_window_gone(0); });
+}
+
+void CaptureWorkflow::prepare(SnipMode mode)
+{
+    if (screen_needs_portal())
+        return;  // the portal's picture comes in a buffer of its own
+    // The window first: making it takes answers from the X server, which then works
+    // on the grab's buffer while we wait.
+    if (mode != SnipOverlay::FULLSCREEN && !(_overlay && _overlay->isVisible())) {
+        _ensure_overlay(mode);
+        _overlay->prepare_window();
+    }
+    prepare_grab_buffer(QGuiApplication::primaryScreen());
 }
 
 void CaptureWorkflow::_when_window_gone(int waited_ms)
@@ -113,6 +128,13 @@ void CaptureWorkflow::_end()
         _window->raise();
     }
     _hides_window = false;
+    // Back in the tray (a capture from there, cancelled), the program keeps no
+    // screen-sized buffer, as when it was hidden there; the next capture makes them
+    // again during its wait. Not from inside the overlay's own signal: after it.
+    QTimer::singleShot(0, this, [this]() {
+        if (!_capturing && !_window->isVisible())
+            release_overlay();
+    });
 }
 
 void CaptureWorkflow::_capture_through_portal(SnipMode mode)
@@ -154,17 +176,22 @@ void CaptureWorkflow::_forget_portal_request()
 
 void CaptureWorkflow::_show_overlay(SnipMode mode, const std::optional<QPixmap>& picture)
 {
-    if (_overlay) {
-        _overlay->reset(mode);
-    } else {
-        _overlay = std::make_unique<SnipOverlay>(mode);
-        connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
-        connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
-    }
+    _ensure_overlay(mode);
     if (picture)
         _overlay->start_with(*picture);
     else
         _overlay->start();
+}
+
+void CaptureWorkflow::_ensure_overlay(SnipMode mode)
+{
+    if (_overlay) {
+        _overlay->reset(mode);
+        return;
+    }
+    _overlay = std::make_unique<SnipOverlay>(mode);
+    connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
+    connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
 }
 
 void CaptureWorkflow::release_overlay()

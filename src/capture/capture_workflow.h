@@ -41,10 +41,16 @@ public:
     explicit CaptureWorkflow(QWidget* window, QObject* parent = nullptr);
     ~CaptureWorkflow() override;
 
-    // A capture asked for: the window goes (hidden where the screen comes from the
-    // portal, since a Wayland desktop may not honour a minimise; minimised
-    // otherwise), the grab's buffer is made ready, and due comes after delay_ms.
-    void begin(int delay_ms);
+    // A capture asked for, expected in mode: the window goes (hidden where the
+    // screen comes from the portal, since a Wayland desktop may not honour a
+    // minimise; minimised otherwise, unless it is hidden in the tray already), the
+    // grab's buffer and the overlay's window are made ready, and due comes after
+    // delay_ms.
+    void begin(int delay_ms, SnipMode mode);
+    // Makes the buffers that a capture in mode fills ready (the grab's, the
+    // overlay's window): begin() does it during its wait, and a caller that knows a
+    // capture is coming may start sooner.
+    void prepare(SnipMode mode);
     // Takes the screen now, in mode: the overlay, the portal's picture, or at once
     // the whole screen as the snip.
     void take(SnipMode mode);
@@ -75,6 +81,7 @@ private:
     void _take_full_screen();
     // Emits due once the window is off the screen (or after a limit).
     void _when_window_gone(int waited_ms);
+    void _ensure_overlay(SnipMode mode);
     void _show_overlay(SnipMode mode, const std::optional<QPixmap>& picture);
     void _forget_portal_request();
     void _end();

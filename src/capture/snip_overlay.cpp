@@ -3,7 +3,9 @@
 #include "platform/desktop.h"
 #include "capture/overlay_geometry.h"
 #include "capture/screen_grab.h"
+#include "platform/memory.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,6 +39,25 @@ void SnipOverlay::start_with(const QPixmap& picture)
     showFullScreen();
     activateWindow();
     raise();
+}
+
+void SnipOverlay::prepare_window()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || testAttribute(Qt::WA_WState_Created))
+        return;  // a window kept from the last capture is ready already
+    setGeometry(screen->geometry());
+    create();
+    QBackingStore* store = backingStore();
+    if (!store)
+        return;
+    // The size the first frame asks for (logical pixels), so that it keeps this buffer.
+    store->resize(screen->geometry().size());
+    QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) {
+        QImage* buffer = static_cast<QImage*>(device);
+        populate_memory(buffer->bits(), size_t(buffer->sizeInBytes()));
+    }
 }
 
 void SnipOverlay::reset(SnipMode snip_mode)

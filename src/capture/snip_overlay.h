@@ -45,6 +45,11 @@ public:
 
     SnipMode snip_mode() const { return mode; }
 
+    // Creates the overlay's window over the primary screen, unless it has one, with
+    // its pixel buffer's memory in place: fresh memory costs a page fault a page,
+    // better paid during a capture's wait than between the grab and the first frame.
+    void prepare_window();
+
     // Makes a closed overlay ready for another capture in mode: no picture, no
     // selection. Its native window and pixel buffer are kept, so the next capture's
     // first frame is not paid for with a fresh screen-sized buffer.

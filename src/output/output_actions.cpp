@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "common/theme.h"
 #include "output/output_files.h"
+#include "output/png_mime_data.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -61,7 +62,7 @@ QString mail_url(const QString& attachment)
 
 Flash copy_image(const QPixmap& image)
 {
-    QApplication::clipboard()->setPixmap(image);
+    QApplication::clipboard()->setMimeData(new PngMimeData(image.toImage()));
     return QStringLiteral("¡Copiado!");
 }
 

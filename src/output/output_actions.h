@@ -14,6 +14,7 @@ using Flash = std::optional<QString>;
 // The mail handler's URL for an attachment path, the path percent-encoded.
 QString mail_url(const QString& attachment);
 
+// Puts the image on the clipboard as PNG, encoded once and in the background.
 Flash copy_image(const QPixmap& image);
 // Asks for a path and writes the image in the format its name (or filter) says.
 Flash save_image(const QPixmap& image, Desktop& desktop, QWidget* parent);

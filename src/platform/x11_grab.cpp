@@ -1,6 +1,7 @@
 #include "platform/x11_grab.h"
 
 #include "common/geometry.h"
+#include "platform/memory.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -9,7 +10,6 @@
 
 #include <cstdlib>
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -90,9 +90,7 @@ Segment* new_segment(xcb_connection_t* c, size_t bytes)
         shmctl(id, IPC_RMID, nullptr);
         return nullptr;
     }
-#ifdef MADV_POPULATE_WRITE
-    madvise(memory, bytes, MADV_POPULATE_WRITE);  // all pages at once, not one fault each
-#endif
+    populate_memory(memory, bytes);
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 0));
     shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go
@@ -116,27 +114,38 @@ Segment*& kept_picture_segment()
     return segment;
 }
 
+enum class Prepared { None, Kept, Fresh };
+
 // The kept picture wrapping the kept segment, ready for the server to write a
 // screen of device_size into. If anything still holds the picture, the server must
 // not write there: a new segment takes its place, and the old one is released with
-// the last picture that uses it. False when no segment can be had.
-bool prepare_kept_picture(xcb_connection_t* c, const QSize& device_size, qreal dpr)
+// the last picture that uses it. None when no segment can be had.
+Prepared prepare_kept_picture(xcb_connection_t* c, const QSize& device_size, qreal dpr)
 {
     const size_t bytes = size_t(device_size.width()) * size_t(device_size.height()) * 4;
     QImage& kept = kept_picture();
     Segment*& kept_segment = kept_picture_segment();
     if (!kept.isNull() && kept.isDetached() && kept.size() == device_size &&
         kept_segment->bytes == bytes)
-        return true;
+        return Prepared::Kept;
     kept = QImage();
     kept_segment = new_segment(c, bytes);
     if (!kept_segment)
-        return false;
+        return Prepared::None;
     kept = QImage(static_cast<uchar*>(kept_segment->memory), device_size.width(),
                   device_size.height(), device_size.width() * 4, QImage::Format_RGB32,
                   release_segment, kept_segment);
     kept.setDevicePixelRatio(dpr);  // now, while nothing shares it: later it would copy
-    return true;
+    return Prepared::Fresh;
+}
+
+// Asks the server to write the root window's device rectangle into the segment.
+xcb_shm_get_image_cookie_t ask_root_image(xcb_connection_t* c, xcb_screen_t* s,
+                                          const QRect& device, const Segment& segment)
+{
+    return xcb_shm_get_image(c, s->root, int16_t(device.x()), int16_t(device.y()),
+                             uint16_t(device.width()), uint16_t(device.height()), ~0u,
+                             XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id, 0);
 }
 
 // Has the server write the root window's device rectangle into the segment.
@@ -144,12 +153,8 @@ bool get_root_image(xcb_connection_t* c, xcb_screen_t* s, const QRect& device,
                     const Segment& segment)
 {
     xcb_generic_error_t* error = nullptr;
-    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
-        c,
-        xcb_shm_get_image(c, s->root, int16_t(device.x()), int16_t(device.y()),
-                          uint16_t(device.width()), uint16_t(device.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id, 0),
-        &error);
+    xcb_shm_get_image_reply_t* reply =
+        xcb_shm_get_image_reply(c, ask_root_image(c, s, device, segment), &error);
     const bool ok = reply && !error && reply->depth == 24 && reply->size == segment.bytes;
     std::free(reply);
     std::free(error);
@@ -199,14 +204,19 @@ void release_grab_buffer()
 void prepare_grab_buffer(QScreen* screen)
 {
     const ShmTarget t = shm_target(screen);
-    if (t.c)
-        prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio());
+    if (!t.c || prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio()) != Prepared::Fresh)
+        return;
+    // The server pays a page fault a page on its first write into fresh memory too:
+    // a grab into it now, whose picture nobody reads, leaves the real grab the speed
+    // of a kept buffer. The server works on it while we wait.
+    xcb_discard_reply(t.c, ask_root_image(t.c, t.s, t.device, *kept_picture_segment()).sequence);
+    xcb_flush(t.c);
 }
 
 QPixmap grab_screen_shm(QScreen* screen)
 {
     const ShmTarget t = shm_target(screen);
-    if (!t.c || !prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio()))
+    if (!t.c || prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio()) == Prepared::None)
         return QPixmap();
     Segment* segment = kept_picture_segment();
     if (!get_root_image(t.c, t.s, t.device, *segment)) {

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -38,7 +39,7 @@ bool clipboard_manager_present()
 namespace {
 
 // The picture goes to the keeper through a private file that it removes once read.
-QString write_hand_over_file(const QImage& image)
+QString write_hand_over_file(const QByteArray& png)
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QTemporaryFile file(QDir(dir.isEmpty() ? QDir::tempPath() : dir)
@@ -46,7 +47,7 @@ QString write_hand_over_file(const QImage& image)
     file.setAutoRemove(false);
     if (!file.open())
         return QString();
-    if (!image.save(&file, "PNG")) {
+    if (file.write(png) != png.size() || !file.flush()) {
         file.remove();
         return QString();
     }
@@ -74,10 +75,12 @@ bool hand_over_clipboard(const QString& keeper_program, const QString& display)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!QX11Info::isPlatformX11() || !clipboard->ownsClipboard())
         return false;
-    const QImage image = clipboard->image();
-    if (image.isNull() || clipboard_manager_present())
+    // The bytes a paste gets: not encoded again.
+    const QMimeData* offered = clipboard->mimeData();
+    const QByteArray png = offered ? offered->data(QStringLiteral("image/png")) : QByteArray();
+    if (png.isEmpty() || clipboard_manager_present())
         return false;
-    const QString picture = write_hand_over_file(image);
+    const QString picture = write_hand_over_file(png);
     if (picture.isEmpty())
         return false;
     if (!start_keeper(keeper_program, picture, display)) {

@@ -38,6 +38,14 @@ app_call ActivateAction new-capture '[]' '{}' || fail "ActivateAction failed"
 wait_for 10 overlay_shown || fail "ActivateAction(new-capture) opened no overlay"
 xdotool key Escape
 wait_for 5 overlay_gone || fail "the overlay did not close"
+# Cancelled, a capture from the tray leaves the window there: neither shown nor
+# minimised into a task bar.
+sleep 0.5
+main_window_hidden || fail "a cancelled capture from the tray showed the window"
+for id in $(xdotool search --classname velquin 2>/dev/null); do
+  xprop -id "$id" WM_STATE 2>/dev/null | grep -q Iconic &&
+    fail "a cancelled capture from the tray left the window minimised"
+done
 
 # Print with the window hidden in the tray: the overlay, and a drag gives its snip.
 main_window_shown && hide_to_tray

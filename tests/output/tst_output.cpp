@@ -5,6 +5,7 @@
 #include "support/snipped_window.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QImageReader>
 #include <QPainter>
 #include <QUrl>
@@ -108,7 +109,14 @@ private slots:
     {
         SnippedWindow s;
         s.window._copy_to_clipboard();
-        const QImage copied = QApplication::clipboard()->image();
+        // Offered as PNG bytes alone: an image in the data would be encoded again by
+        // Qt for every paste.
+        const QMimeData* offered = QApplication::clipboard()->mimeData();
+        QCOMPARE(offered->formats(), QStringList{QStringLiteral("image/png")});
+        QVERIFY(!offered->hasImage());
+        const QByteArray png = offered->data(QStringLiteral("image/png"));
+        QCOMPARE(offered->data(QStringLiteral("image/png")), png);  // a second paste: the same bytes
+        const QImage copied = QImage::fromData(png, "PNG");
         QCOMPARE(copied.size(), QSize(40, 30));
         QCOMPARE(copied.pixel(20, 15), qRgb(255, 0, 0));
         QCOMPARE(s.title(), QStringLiteral("¡Copiado!"));
