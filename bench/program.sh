@@ -69,7 +69,8 @@ restore_from_tray
 # tray-print, tray-bus with the window hidden in the tray), then the times from the
 # trigger until the overlay is mapped and until it is painted, in $mapped and
 # $painted. (tray-bus includes starting gdbus, some 20 ms.)
-overlay_rss="" tray_capture_rss=0
+overlay_rss=""
+declare -A tray_rss   # the most resident memory 2 s after a cancelled capture, by way
 capture_once() {
   local t0
   case $1 in
@@ -91,7 +92,7 @@ capture_once() {
   wait_for 5 overlay_gone
   if [ "$1" != ctrl+n ]; then
     sleep 2   # what a cancelled capture from the tray leaves behind
-    tray_capture_rss=$(awk -v a="$tray_capture_rss" -v b="$(rss_mb)" 'BEGIN {print (b > a) ? b : a}')
+    tray_rss[$1]=$(awk -v a="${tray_rss[$1]:-0}" -v b="$(rss_mb)" 'BEGIN {print (b > a) ? b : a}')
   fi
   restore_from_tray
 }
@@ -156,7 +157,10 @@ if [ -n "$copy_ms" ]; then
   printf '%-56s %7s ms\n' "a second paste" "$second_paste_ms"
 fi
 printf '%-56s %7s MB\n' "resident memory, idle in the tray after start" "$fresh_rss"
-printf '%-56s %7s MB\n' "resident memory, in the tray after a capture from it" "$tray_capture_rss"
+for how in $ways; do
+  [ -n "${tray_rss[$how]:-}" ] &&
+    printf '%-56s %7s MB\n' "resident memory, after a cancelled $how capture" "${tray_rss[$how]}"
+done
 printf '%-56s %7s MB\n' "resident memory, window shown after the captures" "$idle_shown_rss"
 printf '%-56s %7s MB\n' "resident memory, idle in the tray after the captures" "$idle_rss"
 printf '%-56s %7s MB\n' "resident memory, overlay up" "$overlay_rss"
