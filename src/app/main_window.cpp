@@ -28,11 +28,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QPoint center_position(const QSize& available_size, const QSize& window_size)
+QPoint center_position(const QRect& available, const QSize& window_size)
 {
-    // Rounded down: a window wider than the area lands at a negative x.
-    return QPoint(floor_div(available_size.width() - window_size.width(), 2),
-                  floor_div(available_size.height() - window_size.height(), 2));
+    // Rounded down: a window wider than the area starts left of it.
+    return available.topLeft() + QPoint(floor_div(available.width() - window_size.width(), 2),
+                                        floor_div(available.height() - window_size.height(), 2));
 }
 
 QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_size)
@@ -138,7 +138,7 @@ void MainWindow::_center_window()
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    move(center_position(screen->availableGeometry().size(), size()));
+    move(center_position(screen->availableGeometry(), size()));
     _keep_on_screen();
 }
 

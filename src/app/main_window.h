@@ -17,9 +17,10 @@ class QMenu;
 class QVBoxLayout;
 class ToolbarRow;
 
-// Top-left corner that centres a window of window_size on an available area of
-// available_size; desktop pixels, the area's own origin deliberately not added.
-QPoint center_position(const QSize& available_size, const QSize& window_size);
+// Top-left corner that centres a window of window_size on the available area;
+// desktop pixels (the area need not start at the desktop's origin: a primary screen
+// right of another, a panel at the top or left).
+QPoint center_position(const QRect& available, const QSize& window_size);
 
 // Top-left for a window of window_size moved as little as possible from pos to lie
 // inside area; desktop pixels. Where it is larger than the area, its top-left corner

@@ -1,5 +1,7 @@
 #include "capture/portal_picture.h"
 
+#include "common/geometry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -74,4 +76,18 @@ void remove_portal_file(const QString& path)
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
         ::unlink(QFile::encodeName(path).constData());
+}
+
+QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& screen, qreal dpr)
+{
+    const QSize device(qRound(screen.width() * dpr), qRound(screen.height() * dpr));
+    QRect shown = screen_rect_in_picture(picture.size(), desktop, screen);
+    if (shown.isEmpty())
+        shown = QRect(QPoint(0, 0), device);  // not our desktop: its top-left part
+    if (!picture.rect().contains(shown))
+        return picture;
+    const QImage cut = shown == picture.rect() ? picture : picture.copy(shown);
+    if (cut.size() == device)
+        return cut;
+    return cut.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

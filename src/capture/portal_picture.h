@@ -27,3 +27,11 @@ QImage read_portal_picture(const QString& path, const QSize& layout);
 // Removes the portal's file, only when it is a regular file (never a folder, a
 // pipe or a device that happens to carry the name).
 void remove_portal_file(const QString& path);
+
+// The part of the portal's picture that shows one screen (logical geometry, ratio
+// dpr), in that screen's device pixels. The picture covers desktop (every screen's
+// logical geometry together) at the largest scale among them: the screen is cut out
+// where the picture shows it, and resampled only where its scale differs from the
+// screen's. A picture that is not of this desktop gives the screen's device
+// rectangle from its top-left corner, or the picture itself if it is smaller.
+QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& screen, qreal dpr);

@@ -143,11 +143,8 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
     // The portal pictures every output; the overlay covers the primary screen.
     QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
-    if (screen) {
-        const QRect device = screen_device_rect(screen);
-        if (image.rect().contains(device) && image.size() != device.size())
-            image = image.copy(device);
-    }
+    if (screen)
+        image = screen_cut(image, screen->virtualGeometry(), screen->geometry(), dpr);
     QPixmap picture = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
     picture.setDevicePixelRatio(dpr);
     emit picture_ready(picture);

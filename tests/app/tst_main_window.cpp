@@ -13,15 +13,18 @@ class TestMainWindow : public QObject {
 private slots:
     void centring_data()
     {
-        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QRect>("available");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("900x600") << QSize(900, 600) << QPoint(47, 261);
-        QTest::newRow("narrower than the window") << QSize(800, 600) << QPoint(-3, 261);
-        QTest::newRow("exact fit") << QSize(805, 78) << QPoint(0, 0);
+        QTest::newRow("900x600") << QRect(0, 0, 900, 600) << QPoint(47, 261);
+        QTest::newRow("narrower than the window") << QRect(0, 0, 800, 600) << QPoint(-3, 261);
+        QTest::newRow("exact fit") << QRect(0, 0, 805, 78) << QPoint(0, 0);
+        // A primary screen right of a 1080p one, and one below a 32-pixel top panel.
+        QTest::newRow("primary at x 1920") << QRect(1920, 0, 1920, 1080) << QPoint(2477, 501);
+        QTest::newRow("below a top panel") << QRect(0, 32, 1920, 1048) << QPoint(557, 517);
     }
     void centring()
     {
-        QFETCH(QSize, available);
+        QFETCH(QRect, available);
         QFETCH(QPoint, expected);
         QCOMPARE(center_position(available, QSize(805, 78)), expected);
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -61,6 +62,57 @@ private slots:
         QFETCH(QSize, layout);
         QFETCH(bool, plausible);
         QCOMPARE(plausible_screen_picture(picture, layout), plausible);
+    }
+
+    // A picture of two screens side by side, each screen a top and a bottom colour:
+    // left red over green, right blue over yellow.
+    void screen_cut_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("desktop");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRgb>("upper");  // at a quarter of the cut's width and height
+        QTest::addColumn<QRgb>("lower");  // at three quarters
+        const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+                   yellow = qRgb(255, 255, 0);
+        const QRect both(0, 0, 200, 50), left(0, 0, 100, 50), right(100, 0, 100, 50);
+        QTest::newRow("left at 1x, picture at 2x: cut, then halved")
+            << QSize(400, 100) << both << left << 1.0 << QSize(100, 50) << red << green;
+        QTest::newRow("right at 2x, picture at 2x: cut as it is")
+            << QSize(400, 100) << both << right << 2.0 << QSize(200, 100) << blue << yellow;
+        QTest::newRow("right at 1x, both at 1x")
+            << QSize(200, 50) << both << right << 1.0 << QSize(100, 50) << blue << yellow;
+        QTest::newRow("one screen: the picture")
+            << QSize(200, 50) << both << both << 1.0 << QSize(200, 50) << red << yellow;
+        QTest::newRow("not this desktop: its top-left part")
+            << QSize(400, 50) << both << both << 1.0 << QSize(200, 50) << red << green;
+        QTest::newRow("smaller than the screen: as it is") << QSize(150, 50) << QRect(0, 0, 200, 100)
+                                                           << QRect(0, 0, 200, 100) << 1.0
+                                                           << QSize(150, 50) << red << yellow;
+    }
+    void screen_cut()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, desktop);
+        QFETCH(QRect, screen);
+        QFETCH(qreal, dpr);
+        QFETCH(QSize, size);
+        QFETCH(QRgb, upper);
+        QFETCH(QRgb, lower);
+        QImage whole(picture, QImage::Format_RGB32);
+        const int w = picture.width() / 2, h = picture.height() / 2;
+        QPainter p(&whole);
+        p.fillRect(0, 0, w, h, Qt::red);
+        p.fillRect(0, h, w, h, Qt::green);
+        p.fillRect(w, 0, w, h, Qt::blue);
+        p.fillRect(w, h, w, h, Qt::yellow);
+        p.end();
+        const QImage cut = ::screen_cut(whole, desktop, screen, dpr);
+        QCOMPARE(cut.size(), size);
+        QCOMPARE(cut.pixel(cut.width() / 4, cut.height() / 4), upper);
+        QCOMPARE(cut.pixel(cut.width() * 3 / 4, cut.height() * 3 / 4), lower);
     }
 
     void reads_only_a_plausible_regular_file()
