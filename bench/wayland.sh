@@ -12,7 +12,7 @@ overlay_up() {
   swaymsg -t get_tree | python3 -c '
 import json, sys
 def walk(n):
-    if (n.get("app_id") == "velquin" and n.get("fullscreen_mode")) or any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", [])):
+    if (n.get("app_id") == "org.velquin.Velquin" and n.get("fullscreen_mode")) or any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", [])):
         return True
     return False
 sys.exit(0 if walk(json.load(sys.stdin)) else 1)'

@@ -166,6 +166,9 @@ int run_velquin(int& argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    // Docks and task bars find the menu entry's name and icon for our windows by it
+    // (the Wayland app_id; on X11 the entry names the window class instead).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(APPLICATION_ID));
     QuitSignals quit_signals;  // at once: a signal during start-up waits for the event loop
     ApplicationService service;
     if (claim_instance(&service) == InstanceClaim::AlreadyRunning) {

@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-constexpr const char APPLICATION_ID[] = "org.velquin.Velquin";     // bus name, desktop entry
+constexpr const char APPLICATION_ID[] = "org.velquin.Velquin";     // bus name, desktop entry, Wayland app_id
 constexpr const char APPLICATION_PATH[] = "/org/velquin/Velquin";  // the name, as a path
 constexpr const char ACTION_NEW_CAPTURE[] = "new-capture";
 

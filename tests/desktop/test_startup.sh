@@ -18,6 +18,9 @@ id=$(wait_main_window)
 eval "$(xdotool getwindowgeometry --shell "$id")"
 [ "$WIDTH" = 805 ] && [ "$HEIGHT" = 78 ] || fail "main window is ${WIDTH}x$HEIGHT, not 805x78"
 [ "$X" = 47 ] && [ "$Y" = 261 ] || fail "main window at ($X, $Y), not (47, 261)"
+# A dock links the window to the menu entry through its class.
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$SOURCE/resources/org.velquin.Velquin.desktop.in")
+xprop -id "$id" WM_CLASS | grep -q "\"$entry_class\"\$" || fail "WM_CLASS $(xprop -id "$id" WM_CLASS) is not the entry's $entry_class"
 xprop -id "$id" _MOTIF_WM_HINTS | grep -Eq '= 0x2, [^,]+, 0x0' || fail "the window has a system frame"
 
 # The painted border and fill.

@@ -11,6 +11,15 @@ export QT_QPA_PLATFORM=wayland
 start_velquin
 wait_for 15 wl_main_window_shown || fail "no main window"
 sleep 0.5
+# Docks find the menu entry for the window by its app_id.
+swaymsg -t get_tree | python3 -c '
+import json, sys
+def ids(node):
+    yield node.get("app_id")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from ids(child)
+sys.exit(0 if "org.velquin.Velquin" in ids(json.load(sys.stdin)) else 1)' ||
+  fail "the main window has another app_id than org.velquin.Velquin"
 
 wl_keys -M ctrl n -m ctrl
 wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
