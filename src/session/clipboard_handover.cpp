@@ -1,12 +1,14 @@
 #include "session/clipboard_handover.h"
 
+#include "platform/spawn.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -56,16 +58,10 @@ QString write_hand_over_file(const QByteArray& png)
 
 bool start_keeper(const QString& program, const QString& picture, const QString& display)
 {
-    QProcess keeper;
-    keeper.setProgram(program);
-    keeper.setArguments({picture});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
-    keeper.setProcessEnvironment(environment);
-    keeper.setStandardOutputFile(QProcess::nullDevice());
-    keeper.setStandardErrorFile(QProcess::nullDevice());
-    return keeper.startDetached();
+    return spawn_detached(program, {picture}, environment);
 }
 
 }  // namespace
