@@ -69,6 +69,11 @@ restore_from_tray
 # tray-print, tray-bus with the window hidden in the tray), then the times from the
 # trigger until the overlay is mapped and until it is painted, in $mapped and
 # $painted. (tray-bus includes starting gdbus, some 20 ms.)
+# ActivateAction("new-capture", $1) on the session bus (GVariant text).
+new_capture_by_bus() {
+  gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+    --method org.freedesktop.Application.ActivateAction new-capture "$1" '{}' > /dev/null
+}
 overlay_rss=""
 declare -A tray_rss   # the most resident memory 2 s after a cancelled capture, by way
 capture_once() {
@@ -80,8 +85,7 @@ capture_once() {
     tray-bus)
       hide_to_tray
       t0=$EPOCHREALTIME
-      gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
-        --method org.freedesktop.Application.ActivateAction new-capture '[]' '{}' > /dev/null ;;
+      new_capture_by_bus '[]' ;;
   esac
   wait_for 15 overlay_shown || fail "no overlay after $1"
   sleep 1.5   # long enough for the first frame to reach the screen
@@ -120,8 +124,7 @@ idle_rss=$(rss_mb)
 copy_ms="" second_paste_ms=""
 pasted() { xclip -selection clipboard -t image/png -o > "$WORK/pasted.png" 2>/dev/null && [ -s "$WORK/pasted.png" ]; }
 if [ "${VELQUIN_BENCH_COPY:-0}" = 1 ]; then
-  gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
-    --method org.freedesktop.Application.ActivateAction new-capture "[<'fullscreen'>]" '{}' > /dev/null
+  new_capture_by_bus "[<'fullscreen'>]"
   sleep 3
   main_window_geometry "drawing on the snip"
   click_control pen

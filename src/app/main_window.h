@@ -1,7 +1,6 @@
 #pragma once
 #include "common/ids.h"
 
-#include <QColor>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPoint>

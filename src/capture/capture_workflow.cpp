@@ -79,7 +79,7 @@ void CaptureWorkflow::prepare(SnipMode mode)
         return;  // the portal's picture comes in a buffer of its own
     // The window first: making it takes answers from the X server, which then works
     // on the grab's buffer while we wait.
-    if (mode != SnipOverlay::FULLSCREEN && !(_overlay && _overlay->isVisible())) {
+    if (mode != SnipOverlay::FULLSCREEN) {
         _ensure_overlay(mode);
         _overlay->prepare_window();
     }
@@ -177,6 +177,7 @@ void CaptureWorkflow::_forget_portal_request()
 void CaptureWorkflow::_show_overlay(SnipMode mode, const std::optional<QPixmap>& picture)
 {
     _ensure_overlay(mode);
+    _overlay->reset(mode);
     if (picture)
         _overlay->start_with(*picture);
     else
@@ -185,10 +186,8 @@ void CaptureWorkflow::_show_overlay(SnipMode mode, const std::optional<QPixmap>&
 
 void CaptureWorkflow::_ensure_overlay(SnipMode mode)
 {
-    if (_overlay) {
-        _overlay->reset(mode);
+    if (_overlay)
         return;
-    }
     _overlay = std::make_unique<SnipOverlay>(mode);
     connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
     connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);

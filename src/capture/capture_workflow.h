@@ -81,6 +81,7 @@ private:
     void _take_full_screen();
     // Emits due once the window is off the screen (or after a limit).
     void _when_window_gone(int waited_ms);
+    // The one overlay, made with its connections the first time it is needed.
     void _ensure_overlay(SnipMode mode);
     void _show_overlay(SnipMode mode, const std::optional<QPixmap>& picture);
     void _forget_portal_request();

@@ -80,7 +80,7 @@ void remove_portal_file(const QString& path)
 
 QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& screen, qreal dpr)
 {
-    const QSize device(qRound(screen.width() * dpr), qRound(screen.height() * dpr));
+    const QSize device = device_rect_of_screen(screen, dpr).size();
     QRect shown = screen_rect_in_picture(picture.size(), desktop, screen);
     if (shown.isEmpty())
         shown = QRect(QPoint(0, 0), device);  // not our desktop: its top-left part

@@ -7,8 +7,12 @@
 #include <memory>
 
 namespace {
+
 const QString PNG_TYPE = QStringLiteral("image/png");
-}  // namespace
+
+// How hard the clipboard's PNG is compressed: zlib's fastest level (Qt's quality 80).
+// A copy is passed on at once and seldom kept; the file is a little larger.
+constexpr int CLIPBOARD_PNG_QUALITY = 80;
 
 QByteArray encode_png(const QImage& image, int quality)
 {
@@ -21,6 +25,8 @@ QByteArray encode_png(const QImage& image, int quality)
         return QByteArray();
     return bytes;
 }
+
+}  // namespace
 
 PngMimeData::PngMimeData(const QImage& image)
 {
@@ -41,15 +47,10 @@ bool PngMimeData::hasFormat(const QString& mime_type) const
     return mime_type == PNG_TYPE;
 }
 
-QByteArray PngMimeData::png() const
-{
-    return _png.get();
-}
-
 QVariant PngMimeData::retrieveData(const QString& mime_type, QVariant::Type type) const
 {
     Q_UNUSED(type);
     if (mime_type != PNG_TYPE)
         return QVariant();
-    return png();
+    return _png.get();
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
