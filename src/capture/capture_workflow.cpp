@@ -1,5 +1,6 @@
 #include "capture/capture_workflow.h"
 
+#include "capture/portal_picture.h"
 #include "capture/portal_screenshot.h"
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
@@ -7,6 +8,7 @@
 #include "platform/x11_grab.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,9 +43,9 @@ SnipMode snip_mode_for_index(int index)
     return (index >= 0 && index < 4) ? SnipMode(index) : SnipMode::Rectangular;
 }
 
-std::optional<QPixmap> take_full_screen(Desktop& desktop)
+std::optional<QPixmap> take_full_screen(Desktop& desktop, QScreen* screen)
 {
-    const auto picture = freeze_screen(desktop);
+    const auto picture = freeze_screen(desktop, screen);
     if (!picture)
         return std::nullopt;
     return as_snip(*picture);
@@ -53,6 +55,8 @@ CaptureWorkflow::CaptureWorkflow(QWidget* window, QObject* parent)
     : QObject(parent), _window(window)
 {
     connect(this, &CaptureWorkflow::finished, this, &CaptureWorkflow::_end);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &CaptureWorkflow::_on_screens_changed);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CaptureWorkflow::_on_screens_changed);
 }
 
 CaptureWorkflow::~CaptureWorkflow() = default;
@@ -80,10 +84,14 @@ void CaptureWorkflow::prepare(SnipMode mode)
     // The window first: making it takes answers from the X server, which then works
     // on the grab's buffer while we wait.
     if (mode != SnipOverlay::FULLSCREEN) {
-        _ensure_overlay(mode);
-        _overlay->prepare_window();
+        _ensure_overlays(mode);
+        for (const auto& overlay : _overlays)
+            overlay->prepare_window();
+        for (QScreen* screen : QGuiApplication::screens())
+            prepare_grab_buffer(screen);
+    } else {
+        prepare_grab_buffer(full_screen_target(_window, true));
     }
-    prepare_grab_buffer(QGuiApplication::primaryScreen());
 }
 
 void CaptureWorkflow::_when_window_gone(int waited_ms)
@@ -103,14 +111,14 @@ void CaptureWorkflow::take(SnipMode mode)
     if (screen_needs_portal())
         _capture_through_portal(mode);
     else if (mode != SnipOverlay::FULLSCREEN)
-        _show_overlay(mode, std::nullopt);
+        _show_overlays(mode, std::nullopt);
     else
         _take_full_screen();
 }
 
 void CaptureWorkflow::_take_full_screen()
 {
-    if (const auto snip = take_full_screen(Desktop::current()))
+    if (const auto snip = take_full_screen(Desktop::current(), full_screen_target(_window, true)))
         emit snip_taken(*snip);
     else
         _window->showNormal();  // nothing to show it with: back as it was
@@ -141,12 +149,13 @@ void CaptureWorkflow::_capture_through_portal(SnipMode mode)
 {
     _forget_portal_request();  // a request still out is closed: the newest capture counts
     _portal = new PortalScreenshot(this);
-    connect(_portal, &PortalScreenshot::picture_ready, this, [this, mode](const QPixmap& picture) {
+    connect(_portal, &PortalScreenshot::picture_ready, this, [this, mode](const QImage& picture) {
         if (mode != SnipOverlay::FULLSCREEN) {
-            _show_overlay(mode, picture);
+            _show_overlays(mode, picture);
             return;
         }
-        emit snip_taken(as_snip(picture));
+        // The pointer is not known to a Wayland client away from its own windows.
+        emit snip_taken(as_snip(portal_screen_picture(picture, full_screen_target(_window, false))));
         emit finished();
     });
     connect(_portal, &PortalScreenshot::failed, this, [this]() {
@@ -174,33 +183,91 @@ void CaptureWorkflow::_forget_portal_request()
     _portal = nullptr;
 }
 
-void CaptureWorkflow::_show_overlay(SnipMode mode, const std::optional<QPixmap>& picture)
+void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>& desktop_picture)
 {
-    _ensure_overlay(mode);
-    _overlay->reset(mode);
-    if (picture)
-        _overlay->start_with(*picture);
-    else
-        _overlay->start();
+    _ensure_overlays(mode);
+    // Every screen is grabbed before any overlay shows: one frozen moment, and no
+    // overlay in another screen's picture.
+    std::vector<QPixmap> pictures;
+    for (const auto& overlay : _overlays) {
+        QScreen* screen = overlay->target_screen();
+        if (desktop_picture)
+            pictures.push_back(portal_screen_picture(*desktop_picture, screen));
+        else
+            pictures.push_back(freeze_screen(Desktop::current(), screen).value_or(QPixmap()));
+    }
+    if (_overlays.empty()) {
+        emit finished();  // no screen at all: nothing to pick from
+        return;
+    }
+    // The overlay under the pointer is shown last, so that it has the keyboard.
+    QScreen* focused = full_screen_target(_window, !desktop_picture);
+    size_t focused_index = 0;
+    for (size_t i = 0; i < _overlays.size(); ++i) {
+        _overlays[i]->reset(mode);
+        if (_overlays[i]->target_screen() == focused)
+            focused_index = i;
+    }
+    _overlays_open = true;
+    for (size_t i = 0; i < _overlays.size(); ++i)
+        if (i != focused_index)
+            _overlays[i]->start_with(pictures[i]);
+    _overlays[focused_index]->start_with(pictures[focused_index]);
 }
 
-void CaptureWorkflow::_ensure_overlay(SnipMode mode)
+void CaptureWorkflow::_ensure_overlays(SnipMode mode)
 {
-    if (_overlay)
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    bool same = int(_overlays.size()) == screens.size();
+    for (size_t i = 0; same && i < _overlays.size(); ++i)
+        same = _overlays[i]->target_screen() == screens[int(i)];
+    if (same)
         return;
-    _overlay = std::make_unique<SnipOverlay>(mode);
-    connect(_overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
-    connect(_overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::finished);
+    _overlays.clear();
+    for (QScreen* screen : screens) {
+        auto overlay = std::make_unique<SnipOverlay>(mode, screen);
+        connect(overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
+        connect(overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::_on_overlay_closed);
+        _overlays.push_back(std::move(overlay));
+    }
+}
+
+void CaptureWorkflow::_on_overlay_closed()
+{
+    if (!_overlays_open)
+        return;  // one of the others, closed by this
+    _overlays_open = false;
+    for (const auto& overlay : _overlays)
+        overlay->close();
+    emit finished();
+}
+
+void CaptureWorkflow::_on_screens_changed()
+{
+    // The pictures no longer match the screens: the capture ends without a snip,
+    // and the overlays and buffers are made again for the new screens.
+    if (_overlays_open)
+        _on_overlay_closed();
+    QTimer::singleShot(0, this, [this]() {
+        release_grab_buffer();
+        if (!_overlays_open)
+            _overlays.clear();
+    });
 }
 
 void CaptureWorkflow::release_overlay()
 {
     release_grab_buffer();
-    if (_overlay && !_overlay->isVisible())
-        _overlay.reset();
+    if (std::none_of(_overlays.begin(), _overlays.end(),
+                     [](const auto& overlay) { return overlay->isVisible(); }))
+        _overlays.clear();
 }
 
 SnipOverlay* CaptureWorkflow::overlay() const
 {
-    return _overlay.get();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    for (const auto& overlay : _overlays)
+        if (overlay->target_screen() == primary)
+            return overlay.get();
+    return _overlays.empty() ? nullptr : _overlays.front().get();
 }

@@ -2,14 +2,17 @@
 #include "common/ids.h"
 
 #include <QObject>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Desktop;
 class PortalScreenshot;
 class SnipOverlay;
+class QScreen;
 class QWidget;
 
 // Window size after the first snip: the snip at most 70 % of the available area
@@ -22,18 +25,19 @@ int capture_delay_ms(int delay_index);
 // The snip mode for the mode drop-down's index (rectangle for anything unknown).
 SnipMode snip_mode_for_index(int index);
 
-// The whole primary screen as a snip, taken at once; nothing without a screen.
-std::optional<QPixmap> take_full_screen(Desktop& desktop);
+// The whole of a screen as a snip, taken at once; nothing without a screen.
+std::optional<QPixmap> take_full_screen(Desktop& desktop, QScreen* screen);
 
 // What the user is told when no picture of the screen could be had.
 constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
 constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
 
 // One capture from the request to the snip, in every mode, on X11 and through the
-// screenshot portal: puts the window out of the picture, waits, takes the screen
-// (the selecting modes on one overlay, reused capture after capture, closed and
-// without a picture in between), hands the snip on through snip_taken and brings
-// the window back. Owns whether a capture is under way.
+// screenshot portal: puts the window out of the picture, waits, takes the screens
+// (the selecting modes on one overlay a screen, each with its own screen's picture
+// at its own scale, reused capture after capture, closed and without a picture in
+// between), hands the snip on through snip_taken and brings the window back. Owns
+// whether a capture is under way.
 class CaptureWorkflow : public QObject {
     Q_OBJECT
 public:
@@ -62,9 +66,10 @@ public:
     // A portal request still waiting (for the desktop, or for the user to allow it)
     // is closed and the capture ends without a snip; false when none was waiting.
     bool cancel_portal_request();
+    // The overlay over the primary screen (null until one is made).
     SnipOverlay* overlay() const;
-    // Lets the kept overlay window and its pixel buffer go, and the grab's buffer
-    // (hidden to the tray).
+    // Lets the kept overlay windows and their pixel buffers go, and the grab's
+    // buffers (hidden to the tray, or the screens changed).
     void release_overlay();
 
 signals:
@@ -81,14 +86,21 @@ private:
     void _take_full_screen();
     // Emits due once the window is off the screen (or after a limit).
     void _when_window_gone(int waited_ms);
-    // The one overlay, made with its connections the first time it is needed.
-    void _ensure_overlay(SnipMode mode);
-    void _show_overlay(SnipMode mode, const std::optional<QPixmap>& picture);
+    // One overlay a screen, made with their connections when first needed and again
+    // when the screens have changed.
+    void _ensure_overlays(SnipMode mode);
+    // Shows every overlay: over its screen's picture, grabbed now, or cut from the
+    // portal's picture of the whole desktop.
+    void _show_overlays(SnipMode mode, const std::optional<QImage>& desktop_picture);
+    // Any overlay that closes (a snip, Esc, a right click) closes them all.
+    void _on_overlay_closed();
+    void _on_screens_changed();
     void _forget_portal_request();
     void _end();
 
     QWidget* _window;
-    std::unique_ptr<SnipOverlay> _overlay;
+    std::vector<std::unique_ptr<SnipOverlay>> _overlays;
+    bool _overlays_open = false;
     PortalScreenshot* _portal = nullptr;
     bool _capturing = false;
     bool _hides_window = false;

@@ -9,7 +9,7 @@
 
 void SnipOverlay::_freeform_press(const QPointF& exact)
 {
-    _selection.freeform_path = {exact.toPoint()};
+    _selection.freeform_path = {_on_screen(exact).toPoint()};
     _selection.drawing = true;
     update();
 }
@@ -18,7 +18,7 @@ void SnipOverlay::_freeform_move(const QPointF& exact)
 {
     if (!_selection.drawing)
         return;
-    const QPoint pos = exact.toPoint();
+    const QPoint pos = _on_screen(exact).toPoint();
     _selection.freeform_path.append(pos);
     // The picture turns dim with the second point; and Qt draws a one-segment
     // path with its own line rasterizer, so the third point redraws the first

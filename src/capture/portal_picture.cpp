@@ -91,3 +91,14 @@ QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& scre
         return cut;
     return cut.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen)
+{
+    const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
+    const QImage cut = screen ? screen_cut(desktop_picture, screen->virtualGeometry(),
+                                           screen->geometry(), dpr)
+                              : desktop_picture;
+    QPixmap picture = QPixmap::fromImage(cut.convertToFormat(QImage::Format_RGB32));
+    picture.setDevicePixelRatio(dpr);
+    return picture;
+}

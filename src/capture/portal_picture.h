@@ -2,9 +2,12 @@
 // What Velquin does with the file a screenshot portal names: decide whether to
 // believe the name, read it without blocking or exhausting memory, and remove it.
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <optional>
+
+class QScreen;
 
 // The local path a portal's "uri" names: only an absolute file:// URI without a
 // host (or "localhost") and without "." or ".." steps; nothing otherwise.
@@ -35,3 +38,7 @@ void remove_portal_file(const QString& path);
 // screen's. A picture that is not of this desktop gives the screen's device
 // rectangle from its top-left corner, or the picture itself if it is smaller.
 QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& screen, qreal dpr);
+
+// One screen's frozen picture from the portal's picture of the whole desktop: its
+// cut, opaque, with the screen's device pixel ratio.
+QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen);

@@ -140,14 +140,7 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
         return;
     }
     _waiting = false;
-    // The portal pictures every output; the overlay covers the primary screen.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
-    if (screen)
-        image = screen_cut(image, screen->virtualGeometry(), screen->geometry(), dpr);
-    QPixmap picture = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
-    picture.setDevicePixelRatio(dpr);
-    emit picture_ready(picture);
+    emit picture_ready(image);
 }
 
 void PortalScreenshot::_fail()

@@ -16,8 +16,8 @@ bool needs_portal(const QString& platform, const QString& session_type, bool way
                   const QString& screen_name);
 
 // One non-interactive screenshot through org.freedesktop.portal.Screenshot. The
-// answer comes through the event loop: exactly one of picture_ready (the primary
-// screen in device pixels, with its device pixel ratio) or failed.
+// answer comes through the event loop: exactly one of picture_ready (the portal's
+// picture of every output, at its own scale) or failed.
 //
 // Only the connection that owns the portal's name is heard, on a request path made
 // with an unguessable token. There is no time limit while the portal keeps the
@@ -36,7 +36,7 @@ public:
     bool waiting() const { return _waiting; }
 
 signals:
-    void picture_ready(const QPixmap& picture);
+    void picture_ready(const QImage& desktop_picture);
     void failed();
 
 private slots:

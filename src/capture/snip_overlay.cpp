@@ -10,9 +10,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
-SnipOverlay::SnipOverlay(SnipMode snip_mode, QWidget* parent)
-    : QWidget(parent), mode(snip_mode)
+SnipOverlay::SnipOverlay(SnipMode snip_mode, QScreen* screen)
+    : QWidget(nullptr), mode(snip_mode), _screen(screen ? screen : QGuiApplication::primaryScreen())
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     setAttribute(Qt::WA_TranslucentBackground, false);
@@ -22,9 +23,14 @@ SnipOverlay::SnipOverlay(SnipMode snip_mode, QWidget* parent)
     setMouseTracking(true);
 }
 
+QScreen* SnipOverlay::target_screen() const
+{
+    return _screen;
+}
+
 void SnipOverlay::start()
 {
-    const auto picture = freeze_screen(Desktop::current());
+    const auto picture = freeze_screen(Desktop::current(), _screen);
     start_with(picture ? *picture : QPixmap());
 }
 
@@ -33,9 +39,13 @@ void SnipOverlay::start_with(const QPixmap& picture)
     if (!picture.isNull())
         _screen_pixmap = picture;
     // Some window managers leave a full-screen tool window at its default size, and
-    // without one nothing resizes it: ask for the screen's geometry ourselves.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    // without one nothing resizes it: ask for the screen's geometry ourselves. A
+    // full-screen window fills the screen its native window is on.
+    if (_screen) {
+        create();
+        windowHandle()->setScreen(_screen);
+        setGeometry(_screen->geometry());
+    }
     showFullScreen();
     activateWindow();
     raise();
@@ -43,11 +53,12 @@ void SnipOverlay::start_with(const QPixmap& picture)
 
 void SnipOverlay::prepare_window()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = _screen;
     if (!screen || testAttribute(Qt::WA_WState_Created))
         return;  // a window kept from the last capture is ready already
-    setGeometry(screen->geometry());
     create();
+    windowHandle()->setScreen(screen);
+    setGeometry(screen->geometry());
     QBackingStore* store = backingStore();
     if (!store)
         return;
@@ -142,6 +153,16 @@ void SnipOverlay::keyPressEvent(QKeyEvent* event)
     event->accept();  // every other key is swallowed
 }
 
+void SnipOverlay::leaveEvent(QEvent* event)
+{
+    // The pointer went on to another screen: the cell it left is no longer chosen.
+    if (mode == WINDOW_SNIP && _selection.highlighted_window_rect) {
+        _selection.highlighted_window_rect.reset();
+        _update_marks();
+    }
+    QWidget::leaveEvent(event);
+}
+
 void SnipOverlay::hideEvent(QHideEvent* event)
 {
     // A closed overlay holds no picture between captures. Its window and pixel
@@ -153,13 +174,19 @@ void SnipOverlay::hideEvent(QHideEvent* event)
 
 // ---- rectangle ------------------------------------------------------------
 
+QPointF SnipOverlay::_on_screen(const QPointF& pos) const
+{
+    return QPointF(qBound(0.0, pos.x(), qreal(width())), qBound(0.0, pos.y(), qreal(height())));
+}
+
 QRect SnipOverlay::_get_selection_rect() const
 {
     return selection_rect(_selection.start_point, _selection.end_point);
 }
 
-void SnipOverlay::_rect_press(const QPointF& pos)
+void SnipOverlay::_rect_press(const QPointF& pointer)
 {
+    const QPointF pos = _on_screen(pointer);
     _selection.start_point = pos.toPoint();
     _selection.end_point = pos.toPoint();
     _selection.start_exact = _selection.end_exact = pos;
@@ -167,10 +194,11 @@ void SnipOverlay::_rect_press(const QPointF& pos)
     update();
 }
 
-void SnipOverlay::_rect_move(const QPointF& pos)
+void SnipOverlay::_rect_move(const QPointF& pointer)
 {
     if (!_selection.drawing)
         return;
+    const QPointF pos = _on_screen(pointer);
     _selection.end_point = pos.toPoint();
     _selection.end_exact = pos;
     _update_marks();
@@ -195,10 +223,9 @@ QRect SnipOverlay::_rect_undimmed_area() const
 
 void SnipOverlay::_highlight_window_at(const QPointF& pos)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (_selection.drawing || !screen)
+    if (_selection.drawing || !_screen)
         return;
-    _selection.highlighted_window_rect = grid_cell(pos.toPoint(), screen->geometry().size());
+    _selection.highlighted_window_rect = grid_cell(pos.toPoint(), _screen->geometry().size());
     _update_marks();
 }
 

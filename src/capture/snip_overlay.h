@@ -1,6 +1,8 @@
 #pragma once
 #include "common/ids.h"
 #include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -24,9 +26,11 @@ struct Selection {
     std::optional<QRect> highlighted_window_rect;  // window mode: the cell under the pointer
 };
 
-// The full-screen window on which the user picks what to snip. Positions are
-// overlay widget coordinates (logical pixels); the frozen picture may hold more
-// device pixels than that on a scaled screen, and every cut maps into them.
+// The full-screen window over one screen on which the user picks what to snip.
+// Positions are overlay widget coordinates (logical pixels); the frozen picture may
+// hold more device pixels than that on a scaled screen, and every cut maps into
+// them. A selection stays on its overlay's screen: the pointer dragged past the
+// edge holds it at the edge.
 class SnipOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -35,17 +39,20 @@ public:
     static constexpr SnipMode WINDOW_SNIP = SnipMode::WindowSnip;
     static constexpr SnipMode FULLSCREEN = SnipMode::Fullscreen;
 
-    explicit SnipOverlay(SnipMode mode = RECTANGULAR, QWidget* parent = nullptr);
+    // screen: the screen it covers; the primary one when none is given.
+    explicit SnipOverlay(SnipMode mode = RECTANGULAR, QScreen* screen = nullptr);
 
-    // Freezes the primary screen and shows the overlay over all of it.
+    // Freezes its screen and shows the overlay over all of it.
     void start();
     // Shows the overlay over a picture of the screen taken elsewhere (device pixels,
     // with the screen's device pixel ratio).
     void start_with(const QPixmap& picture);
 
     SnipMode snip_mode() const { return mode; }
+    // The screen it covers (null once that screen is gone).
+    QScreen* target_screen() const;
 
-    // Creates the overlay's window over the primary screen, unless it has one, with
+    // Creates the overlay's window over its screen, unless it has one, with
     // its pixel buffer's memory in place: fresh memory costs a page fault a page,
     // better paid during a capture's wait than between the grab and the first frame.
     void prepare_window();
@@ -72,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     friend struct SnipOverlayTestAccess;
@@ -89,6 +97,10 @@ private:
         QRegion (SnipOverlay::*marks_area)() const;
     };
     const Mode& _mode() const;
+
+    // The pointer's position held inside the overlay (overlay coordinates; the far
+    // edges included, as a selection's end lies just past its last pixel).
+    QPointF _on_screen(const QPointF& pos) const;
 
     // Rectangle mode (overlay coordinates).
     void _rect_press(const QPointF& pos);
@@ -133,6 +145,7 @@ private:
     void _update_marks();
 
     SnipMode mode;
+    QPointer<QScreen> _screen;
     bool _cached_painting = true;
     std::optional<QPixmap> _screen_pixmap;
     Selection _selection;

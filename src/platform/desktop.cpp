@@ -27,9 +27,8 @@ bool Desktop::still_shown(const QWidget* window) const
     return handle && handle->isExposed();
 }
 
-QPixmap Desktop::grab_screen()
+QPixmap Desktop::grab_screen(QScreen* screen)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QPixmap();
     const QPixmap fast = grab_screen_shm(screen);

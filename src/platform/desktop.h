@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QScreen;
 class QWidget;
 
 class Desktop {
@@ -14,8 +15,9 @@ public:
 
     // Whether there is a primary screen to grab.
     virtual bool has_screen() const;
-    // The whole primary screen; a null pixmap when there is no primary screen.
-    virtual QPixmap grab_screen();
+    // The whole of one screen, in its device pixels with its device pixel ratio; a
+    // null pixmap when there is no such screen.
+    virtual QPixmap grab_screen(QScreen* screen);
     // Whether the window manager still shows window (a minimise it was asked for
     // takes effect later, the later the busier the machine).
     virtual bool still_shown(const QWidget* window) const;

@@ -9,6 +9,7 @@
 #include <QX11Info>
 
 #include <cstdlib>
+#include <map>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -102,16 +103,17 @@ Segment* new_segment(xcb_connection_t* c, size_t bytes)
     return new Segment{seg, memory, bytes};
 }
 
-QImage& kept_picture()
-{
-    static QImage kept;
-    return kept;
-}
+// The picture and segment kept for one screen, by the screen's name: every screen
+// has its own, since the pictures of all screens are held at once during a capture.
+struct Kept {
+    QImage picture;
+    Segment* segment = nullptr;
+};
 
-Segment*& kept_picture_segment()
+std::map<QString, Kept>& kept_buffers()
 {
-    static Segment* segment = nullptr;
-    return segment;
+    static std::map<QString, Kept> kept;
+    return kept;
 }
 
 enum class Prepared { None, Kept, Fresh };
@@ -120,11 +122,12 @@ enum class Prepared { None, Kept, Fresh };
 // screen of device_size into. If anything still holds the picture, the server must
 // not write there: a new segment takes its place, and the old one is released with
 // the last picture that uses it. None when no segment can be had.
-Prepared prepare_kept_picture(xcb_connection_t* c, const QSize& device_size, qreal dpr)
+Prepared prepare_kept_picture(xcb_connection_t* c, Kept& buffer, const QSize& device_size,
+                              qreal dpr)
 {
     const size_t bytes = size_t(device_size.width()) * size_t(device_size.height()) * 4;
-    QImage& kept = kept_picture();
-    Segment*& kept_segment = kept_picture_segment();
+    QImage& kept = buffer.picture;
+    Segment*& kept_segment = buffer.segment;
     if (!kept.isNull() && kept.isDetached() && kept.size() == device_size &&
         kept_segment->bytes == bytes)
         return Prepared::Kept;
@@ -197,34 +200,39 @@ ShmTarget shm_target(QScreen* screen)
 
 void release_grab_buffer()
 {
-    kept_picture() = QImage();
-    kept_picture_segment() = nullptr;
+    kept_buffers().clear();  // a picture still in use keeps its segment
 }
 
 void prepare_grab_buffer(QScreen* screen)
 {
     const ShmTarget t = shm_target(screen);
-    if (!t.c || prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio()) != Prepared::Fresh)
+    if (!t.c)
+        return;
+    Kept& kept = kept_buffers()[screen->name()];
+    if (prepare_kept_picture(t.c, kept, t.device.size(), screen->devicePixelRatio()) != Prepared::Fresh)
         return;
     // The server pays a page fault a page on its first write into fresh memory too:
     // a grab into it now, whose picture nobody reads, leaves the real grab the speed
     // of a kept buffer. The server works on it while we wait.
-    xcb_discard_reply(t.c, ask_root_image(t.c, t.s, t.device, *kept_picture_segment()).sequence);
+    xcb_discard_reply(t.c, ask_root_image(t.c, t.s, t.device, *kept.segment).sequence);
     xcb_flush(t.c);
 }
 
 QPixmap grab_screen_shm(QScreen* screen)
 {
     const ShmTarget t = shm_target(screen);
-    if (!t.c || prepare_kept_picture(t.c, t.device.size(), screen->devicePixelRatio()) == Prepared::None)
+    if (!t.c)
         return QPixmap();
-    Segment* segment = kept_picture_segment();
+    Kept& kept = kept_buffers()[screen->name()];
+    if (prepare_kept_picture(t.c, kept, t.device.size(), screen->devicePixelRatio()) == Prepared::None)
+        return QPixmap();
+    Segment* segment = kept.segment;
     if (!get_root_image(t.c, t.s, t.device, *segment)) {
-        kept_picture() = QImage();
+        kept = Kept();
         return QPixmap();
     }
     // Written through the raw memory: the kept picture is not shared here, and
     // bits() would not copy either.
     make_opaque(static_cast<quint32*>(segment->memory), segment->bytes / 4);
-    return QPixmap::fromImage(kept_picture());  // shares the segment, no copy
+    return QPixmap::fromImage(kept.picture);  // shares the segment, no copy
 }

@@ -9,9 +9,10 @@ class QScreen;
 // used (another platform, no MIT-SHM, an unusual visual), and the caller falls back.
 QPixmap grab_screen_shm(QScreen* screen);
 
-// Makes the buffer for the next grab ready ahead of it (fresh memory costs a page
-// fault a page; better during a capture's wait than in its grab).
+// Makes the buffer for the screen's next grab ready ahead of it (fresh memory costs
+// a page fault a page; better during a capture's wait than in its grab). Each screen
+// has a buffer of its own.
 void prepare_grab_buffer(QScreen* screen);
 
-// Lets go of the buffer kept for the next grab (pictures still in use keep theirs).
+// Lets go of the buffers kept for the next grabs (pictures still in use keep theirs).
 void release_grab_buffer();

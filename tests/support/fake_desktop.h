@@ -23,7 +23,7 @@ struct FakeDesktop : Desktop {
     bool has_screen() const override { return screen; }
     // Qt's offscreen windows stay exposed when minimised: here they are gone at once.
     bool still_shown(const QWidget*) const override { return false; }
-    QPixmap grab_screen() override
+    QPixmap grab_screen(QScreen*) override
     {
         ++grabs;
         return screen ? picture : QPixmap();
