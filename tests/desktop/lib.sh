@@ -42,6 +42,10 @@ fail() {
     # The session's /tmp goes with it: the screenshot goes to the folder it keeps.
     grim "$WORK/fail.png" 2>/dev/null && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
       echo "screenshot: $VELQUIN_KEEP/fail.png" >&2
+  elif [ -n "${VELQUIN_KEEP:-}" ]; then
+    # The same for an X session in namespaces of its own.
+    import -window root "$WORK/fail.png" 2>/dev/null && cp "$WORK/fail.png" "$VELQUIN_KEEP/" &&
+      echo "screenshot: $VELQUIN_KEEP/fail.png" >&2
   else
     import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2
   fi
