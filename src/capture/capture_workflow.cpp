@@ -200,7 +200,6 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
         emit finished();  // no screen at all: nothing to pick from
         return;
     }
-    // The overlay under the pointer is shown last, so that it has the keyboard.
     QScreen* focused = full_screen_target(_window, !desktop_picture);
     size_t focused_index = 0;
     for (size_t i = 0; i < _overlays.size(); ++i) {
@@ -209,10 +208,18 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
             focused_index = i;
     }
     _overlays_open = true;
+    // The overlay where the user is goes first: sway leaves unseen a full-screen
+    // window that the output with the keyboard gets after another one. On X11 it
+    // has the keyboard back once all are shown; a Wayland desktop decides that.
+    SnipOverlay* focused_overlay = _overlays[focused_index].get();
+    focused_overlay->start_with(pictures[focused_index]);
     for (size_t i = 0; i < _overlays.size(); ++i)
         if (i != focused_index)
             _overlays[i]->start_with(pictures[i]);
-    _overlays[focused_index]->start_with(pictures[focused_index]);
+    if (_overlays.size() > 1 && !desktop_picture) {
+        focused_overlay->activateWindow();
+        focused_overlay->raise();
+    }
 }
 
 void CaptureWorkflow::_ensure_overlays(SnipMode mode)

@@ -39,13 +39,9 @@ void SnipOverlay::start_with(const QPixmap& picture)
     if (!picture.isNull())
         _screen_pixmap = picture;
     // Some window managers leave a full-screen tool window at its default size, and
-    // without one nothing resizes it: ask for the screen's geometry ourselves. A
-    // full-screen window fills the screen its native window is on.
-    if (_screen) {
-        create();
-        windowHandle()->setScreen(_screen);
-        setGeometry(_screen->geometry());
-    }
+    // without one nothing resizes it: ask for the screen's geometry ourselves.
+    if (_screen)
+        _place_on_screen();
     showFullScreen();
     activateWindow();
     raise();
@@ -56,9 +52,7 @@ void SnipOverlay::prepare_window()
     QScreen* screen = _screen;
     if (!screen || testAttribute(Qt::WA_WState_Created))
         return;  // a window kept from the last capture is ready already
-    create();
-    windowHandle()->setScreen(screen);
-    setGeometry(screen->geometry());
+    _place_on_screen();
     QBackingStore* store = backingStore();
     if (!store)
         return;
@@ -69,6 +63,17 @@ void SnipOverlay::prepare_window()
         QImage* buffer = static_cast<QImage*>(device);
         populate_memory(buffer->bits(), size_t(buffer->sizeInBytes()));
     }
+}
+
+void SnipOverlay::_place_on_screen()
+{
+    // A full-screen window fills the screen its native window is on, at that
+    // screen's scale. The geometry comes first: a native window made after it is
+    // made on that screen (on Wayland, moving it later would leave its buffer at the
+    // first screen's scale).
+    setGeometry(_screen->geometry());
+    create();
+    windowHandle()->setScreen(_screen);
 }
 
 void SnipOverlay::reset(SnipMode snip_mode)

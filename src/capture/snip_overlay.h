@@ -98,6 +98,8 @@ private:
     };
     const Mode& _mode() const;
 
+    // Its window on its screen: geometry, native window, screen (logical pixels).
+    void _place_on_screen();
     // The pointer's position held inside the overlay (overlay coordinates; the far
     // edges included, as a selection's end lies just past its last pixel).
     QPointF _on_screen(const QPointF& pos) const;
