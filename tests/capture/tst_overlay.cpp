@@ -171,6 +171,43 @@ private slots:
         QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(taken));
     }
 
+    // Its own screen's edge holds a drag that goes on to the next screen: the
+    // size label and the snip never count pixels of another screen.
+    void drag_held_at_the_screen_edge_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QRect>("held");
+        QTest::newRow("past the right edge") << QPoint(790, 10) << QPoint(900, 40) << QRect(790, 10, 10, 30);
+        QTest::newRow("past the bottom") << QPoint(10, 580) << QPoint(40, 700) << QRect(10, 580, 30, 20);
+        QTest::newRow("past the top-left corner") << QPoint(20, 30) << QPoint(-50, -80) << QRect(0, 0, 20, 30);
+    }
+    void drag_held_at_the_screen_edge()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QRect, held);
+        Started s(SnipOverlay::RECTANGULAR, QPixmap::fromImage(pattern));
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, from);
+        send_mouse(s.overlay.get(), QEvent::MouseMove, to);
+        QCOMPARE(SnipOverlayTestAccess{*s.overlay}.selection(), held);
+        send_mouse(s.overlay.get(), QEvent::MouseButtonRelease, to);
+        QCOMPARE(s.spy->count(), 1);
+        QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(held));
+    }
+
+    void window_mode_forgets_the_cell_the_pointer_left()
+    {
+        Started s(SnipOverlay::WINDOW_SNIP, QPixmap::fromImage(pattern));
+        send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(700, 500));
+        QVERIFY(SnipOverlayTestAccess{*s.overlay}.highlighted_cell());
+        QEvent leave(QEvent::Leave);  // on to another screen's overlay
+        QApplication::sendEvent(s.overlay.get(), &leave);
+        QVERIFY(!SnipOverlayTestAccess{*s.overlay}.highlighted_cell());
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(50, 50));
+        QCOMPARE(s.snip().size(), QSize(250, 200));  // the fallback around the press
+    }
+
     void no_screen_gives_no_snip()
     {
         Started s(SnipOverlay::RECTANGULAR, QPixmap());

@@ -3,7 +3,8 @@
 # over each monitor showing that monitor's own device pixels; a rectangle snip on
 # each that is exact at its scale; a drag past a monitor's edge held at the edge;
 # Esc closing every overlay; the window grid and the whole-screen snip of the
-# monitor under the pointer; the main window centred on the primary.
+# monitor under the pointer; the main window centred on the primary; a monitor
+# unplugged during a capture.
 #   monitors_x11.sh "LAYOUT"   (see scripts/xsession)
 source "$(dirname "$0")/lib.sh"
 in_xsession "${1:?a layout of monitors}" "$@"
@@ -130,4 +131,15 @@ expect_snip "the middle cell of monitor $m" "${cw}x${ch}+$((MX[m] + cw))+$((MY[m
 
 start_capture_on "$m" fullscreen
 expect_snip "the whole of monitor $m" "${MW[m]}x${MH[m]}+${MX[m]}+${MY[m]}"
+
+# A monitor unplugged during a capture ends it; the next capture covers the rest.
+start_capture_on 0 rectangle
+xrandr --output "DUMMY$m" --off
+wait_for 10 no_overlay || fail "the overlays stayed after a monitor went: $(overlay_rects | tr '\n' ',')"
+kill -0 "$VELQUIN_PID" 2> /dev/null || fail "the program ended when a monitor went"
+unset "MX[$m]" "MY[$m]" "MW[$m]" "MH[$m]" "MS[$m]"
+sleep 1
+start_capture_on 0 rectangle
+xdotool key Escape
+wait_for 10 no_overlay || fail "Esc left overlays open after the monitor went"
 echo "PASS"

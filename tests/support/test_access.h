@@ -28,6 +28,7 @@ struct SnipOverlayTestAccess {
     SnipOverlay& o;
     std::optional<QRect>& highlighted_cell() { return o._selection.highlighted_window_rect; }
     std::optional<QPixmap>& picture() { return o._screen_pixmap; }
+    QRect selection() const { return o._get_selection_rect(); }
     // Makes `to` show exactly what `from` shows: its picture and selection state.
     static void copy_state(const SnipOverlay& from, SnipOverlay& to)
     {
