@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         clock.start();
         portal.request();
     };
-    QObject::connect(&portal, &PortalScreenshot::picture_ready, [&](const QPixmap& picture) {
+    QObject::connect(&portal, &PortalScreenshot::picture_ready, [&](const QImage& picture) {
         std::printf("%lld %dx%d\n", static_cast<long long>(clock.elapsed()), picture.width(),
                     picture.height());
         if (--left > 0)

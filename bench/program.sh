@@ -12,10 +12,30 @@ VELQUIN_IN_X=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
 damage_watch=$1
 
+sw=$(screen_width) sh=$(screen_height)
+painted_fraction=0.95
+# Several monitors (scripts/xsession with a layout): an overlay on each. "Mapped"
+# times the first; "painted" covers 95 % of the monitors together (the desktop's
+# rectangle may hold places no monitor shows).
+if [ -n "${VELQUIN_MONITORS:-}" ]; then
+  painted_fraction=$(python3 -c '
+import re, sys
+area = sum(int(w) * int(h) for w, h in re.findall(r"(\d+)x(\d+)\+", sys.argv[1]))
+print(0.95 * area / (int(sys.argv[2]) * int(sys.argv[3])))' "$VELQUIN_MONITORS" "$sw" "$sh")
+  monitor_count=$(wc -w <<< "$VELQUIN_MONITORS")
+  overlay_windows() {
+    local id x y w h
+    while read -r id x y w h; do
+      [ "$(window_type "$id")" = UTILITY ] && echo "$id"
+    done < <(velquin_windows)
+  }
+  overlay_window() { overlay_windows | head -n1; }
+  overlay_shown() { [ "$(overlay_windows | wc -l)" -ge "$monitor_count" ]; }
+fi
+
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.0f", (b - a) * 1000}'; }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$VELQUIN_PID/status"; }
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
-sw=$(screen_width) sh=$(screen_height)
 
 show_test_pattern
 
@@ -90,7 +110,7 @@ capture_once() {
   wait_for 15 overlay_shown || fail "no overlay after $1"
   sleep 1.5   # long enough for the first frame to reach the screen
   mapped=$(ms_between "$t0" "$(first_after "$t0" MapNotify "$(overlay_frame)")")
-  painted=$(python3 "$VELQUIN_SOURCE/bench/painted.py" "$t0" "$sw" "$sh" 0.95 "$WORK/damage.log")
+  painted=$(python3 "$VELQUIN_SOURCE/bench/painted.py" "$t0" "$sw" "$sh" "$painted_fraction" "$WORK/damage.log")
   [ -z "$overlay_rss" ] && overlay_rss=$(rss_mb)
   xdotool key Escape
   wait_for 5 overlay_gone
@@ -149,7 +169,7 @@ if [ "${VELQUIN_BENCH_COPY:-0}" = 1 ]; then
   [ "$(identify -format %wx%h "$WORK/pasted.png")" = "${sw}x$sh" ] || fail "the pasted picture is not the snip"
 fi
 
-printf '%-56s %s\n' "whole program, ${sw} x $sh screen" "value (ms: median, then the five)"
+printf '%-56s %s\n' "whole program, ${VELQUIN_MONITORS:-${sw} x $sh screen}" "value (ms: median, then the five)"
 printf '%-56s %7s ms\n' "start until the tray icon is embedded" "$startup"
 for how in $ways; do
   printf '%-56s %s ms\n' "$how until the overlay is mapped" "${mapped_ms[$how]}"
@@ -159,6 +179,9 @@ if [ -n "$copy_ms" ]; then
   printf '%-56s %7s ms\n' "Ctrl+C until pasted (whole screen, 500 strokes)" "$copy_ms"
   printf '%-56s %7s ms\n' "a second paste" "$second_paste_ms"
 fi
+# The helpers find the window's buttons at scale 1: on the monitors' layout, whose
+# primary is scaled, the window never reaches the tray, and its memory says nothing.
+[ -n "${VELQUIN_MONITORS:-}" ] && exit 0
 printf '%-56s %7s MB\n' "resident memory, idle in the tray after start" "$fresh_rss"
 for how in $ways; do
   [ -n "${tray_rss[$how]:-}" ] &&
