@@ -186,20 +186,11 @@ void CaptureWorkflow::_forget_portal_request()
 void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>& desktop_picture)
 {
     _ensure_overlays(mode);
-    // Every screen is grabbed before any overlay shows: one frozen moment, and no
-    // overlay in another screen's picture.
-    std::vector<QPixmap> pictures;
-    for (const auto& overlay : _overlays) {
-        QScreen* screen = overlay->target_screen();
-        if (desktop_picture)
-            pictures.push_back(portal_screen_picture(*desktop_picture, screen));
-        else
-            pictures.push_back(freeze_screen(Desktop::current(), screen).value_or(QPixmap()));
-    }
     if (_overlays.empty()) {
         emit finished();  // no screen at all: nothing to pick from
         return;
     }
+    const std::vector<QPixmap> pictures = _overlay_pictures(desktop_picture);
     QScreen* focused = full_screen_target(_window, !desktop_picture);
     size_t focused_index = 0;
     for (size_t i = 0; i < _overlays.size(); ++i) {
@@ -220,6 +211,19 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
         focused_overlay->activateWindow();
         focused_overlay->raise();
     }
+}
+
+std::vector<QPixmap> CaptureWorkflow::_overlay_pictures(const std::optional<QImage>& desktop_picture) const
+{
+    std::vector<QPixmap> pictures;
+    for (const auto& overlay : _overlays) {
+        QScreen* screen = overlay->target_screen();
+        if (desktop_picture)
+            pictures.push_back(portal_screen_picture(*desktop_picture, screen));
+        else
+            pictures.push_back(freeze_screen(Desktop::current(), screen).value_or(QPixmap()));
+    }
+    return pictures;
 }
 
 void CaptureWorkflow::_ensure_overlays(SnipMode mode)

@@ -92,6 +92,9 @@ private:
     // Shows every overlay: over its screen's picture, grabbed now, or cut from the
     // portal's picture of the whole desktop.
     void _show_overlays(SnipMode mode, const std::optional<QImage>& desktop_picture);
+    // Each overlay's picture, in the overlays' order: every screen is grabbed before
+    // any overlay shows (one frozen moment, and no overlay in another's picture).
+    std::vector<QPixmap> _overlay_pictures(const std::optional<QImage>& desktop_picture) const;
     // Any overlay that closes (a snip, Esc, a right click) closes them all.
     void _on_overlay_closed();
     void _on_screens_changed();
