@@ -226,9 +226,19 @@ std::vector<QPixmap> CaptureWorkflow::_overlay_pictures(const std::optional<QIma
     return pictures;
 }
 
+QList<QScreen*> CaptureWorkflow::_overlay_screens() const
+{
+    // An X11 client of a Wayland desktop cannot say where its full-screen windows
+    // go: sway puts them all on the output that has the keyboard, one over another.
+    // There it keeps to one overlay, on the screen the window was on.
+    if (screen_needs_portal() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        return {full_screen_target(_window, false)};
+    return QGuiApplication::screens();
+}
+
 void CaptureWorkflow::_ensure_overlays(SnipMode mode)
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QList<QScreen*> screens = _overlay_screens();
     bool same = int(_overlays.size()) == screens.size();
     for (size_t i = 0; same && i < _overlays.size(); ++i)
         same = _overlays[i]->target_screen() == screens[int(i)];

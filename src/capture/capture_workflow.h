@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <memory>
@@ -89,6 +90,8 @@ private:
     // One overlay a screen, made with their connections when first needed and again
     // when the screens have changed.
     void _ensure_overlays(SnipMode mode);
+    // The screens that get an overlay: every one, but under Xwayland.
+    QList<QScreen*> _overlay_screens() const;
     // Shows every overlay: over its screen's picture, grabbed now, or cut from the
     // portal's picture of the whole desktop.
     void _show_overlays(SnipMode mode, const std::optional<QImage>& desktop_picture);
