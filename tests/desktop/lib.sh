@@ -489,6 +489,18 @@ wl_show_picture() {
 # Keys through the compositor's virtual keyboard; the start delay keeps the first.
 wl_keys() { wtype -s 150 -d 40 "$@"; }
 
+# Ctrl+S in the main window, and the snip saved by typing its path in the dialog.
+wl_save_snip_as() {
+  wl_keys -M ctrl s -m ctrl
+  wait_for 10 wl_window_titled "Guardar recorte" || fail "no save dialog"
+  sleep 1
+  wl_keys -M ctrl a -m ctrl
+  wl_keys "$1"
+  wl_keys -k Return
+  wait_for 10 test -s "$1" || fail "nothing saved"
+  sleep 0.5
+}
+
 # Titles of the program's windows, as the compositor knows them, one a line.
 wl_window_titles() {
   swaymsg -t get_tree | python3 -c '

@@ -57,16 +57,6 @@ no_output_dimmed() {
   for o in "${OUTPUTS[@]}"; do output_is "$o" "$WORK/$o-dimmed.png" && return 1; done
   return 0
 }
-save_snip_as() {
-  wl_keys -M ctrl s -m ctrl
-  wait_for 10 wl_window_titled "Guardar recorte" || fail "no save dialog"
-  sleep 1
-  wl_keys -M ctrl a -m ctrl
-  wl_keys "$1"
-  wl_keys -k Return
-  wait_for 10 test -s "$1" || fail "nothing saved"
-  sleep 0.5
-}
 
 for o in "${OUTPUTS[@]}"; do
   # Random colours in blocks of 16 device pixels: every block tells where it is.
@@ -97,7 +87,7 @@ wl_keys -k Down -k Down -k Down
 # The snip is in once the window has grown to show it.
 wait_for 15 wl_main_window_shown 200 || fail "no whole-screen snip"
 sleep 0.5
-save_snip_as "$WORK/full.png"
+wl_save_snip_as "$WORK/full.png"
 exact=no
 exact_on "$first" && exact=yes
 if [ "$PLATFORM" = xcb ]; then

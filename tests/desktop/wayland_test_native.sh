@@ -38,14 +38,7 @@ wl_keys -k Down -k Down -k Down
 # The snip is in once the window has grown to show it.
 wait_for 15 wl_main_window_shown 200 || fail "no full-screen snip"
 sleep 0.5
-wl_keys -M ctrl s -m ctrl
-wait_for 10 wl_window_titled "Guardar recorte" || fail "no save dialog after the full-screen snip"
-sleep 1
-wl_keys -M ctrl a -m ctrl
-wl_keys "$WORK/full.png"
-wl_keys -k Return
-wait_for 10 test -s "$WORK/full.png" || fail "nothing saved"
-sleep 0.5
+wl_save_snip_as "$WORK/full.png"
 [ "$(pixel_difference "$WORK/full.png" "$WORK/picture.png")" = 0 ] ||
   fail "the full-screen snip is not the picture ($(pixel_difference "$WORK/full.png" "$WORK/picture.png") pixels differ)"
 echo "PASS"
