@@ -146,18 +146,10 @@ wait_main_window() {
   main_window
 }
 
-# Gives the main window the keyboard. A busy window manager may be late with it or
-# miss the request (and a key meant for the window would go elsewhere): it is asked
-# again until the window holds the focus.
 focus_main() {
   local id
   id=$(main_window)
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; }
-  focused_or_asked() {
-    main_active || { xdotool windowactivate "$id" 2>/dev/null; sleep 0.3; main_active; }
-  }
-  wait_for 10 focused_or_asked || echo "focus_main: the main window did not take the focus" >&2
   sleep 0.2
 }
 
