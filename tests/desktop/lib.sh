@@ -481,6 +481,17 @@ wl_show_picture() {
 # Keys through the compositor's virtual keyboard; the start delay keeps the first.
 wl_keys() { wtype -s 150 -d 40 "$@"; }
 
+# A whole-screen snip chosen from the keyboard (five Tabs from the title bar's first
+# button reach the mode drop-down, three Downs choose "Pantalla completa"), saved as
+# FILE once the window has grown to show it.
+wl_full_screen_snip_to() {
+  for _ in 1 2 3 4 5; do wl_keys -k Tab; done
+  wl_keys -k Down -k Down -k Down
+  wait_for 15 wl_main_window_shown 200 || fail "no whole-screen snip"
+  sleep 0.5
+  wl_save_snip_as "$1"
+}
+
 # Ctrl+S in the main window, and the snip saved by typing its path in the dialog.
 wl_save_snip_as() {
   wl_keys -M ctrl s -m ctrl

@@ -82,12 +82,7 @@ wait_for 15 wl_main_window_shown || fail "no main window after Esc"
 sleep 1
 
 # Whole screen, chosen from the keyboard: the main window's output.
-for _ in 1 2 3 4 5; do wl_keys -k Tab; done
-wl_keys -k Down -k Down -k Down
-# The snip is in once the window has grown to show it.
-wait_for 15 wl_main_window_shown 200 || fail "no whole-screen snip"
-sleep 0.5
-wl_save_snip_as "$WORK/full.png"
+wl_full_screen_snip_to "$WORK/full.png"
 exact=no
 exact_on "$first" && exact=yes
 if [ "$PLATFORM" = xcb ]; then

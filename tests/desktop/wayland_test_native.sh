@@ -30,15 +30,9 @@ wait_for 10 bash -c "! compare -metric AE -fuzz 1% <(grim -) '$WORK/dimmed.png' 
   fail "Esc did not close the overlay"
 kill -0 "$VELQUIN_PID" || fail "the program ended"
 
-# Keyboard only: five Tabs from the title bar's first button reach the mode drop-down,
-# three Downs choose "Pantalla completa"; then Ctrl+S and a typed name.
+# Keyboard only: the mode drop-down to "Pantalla completa"; then Ctrl+S and a name.
 sleep 1
-for _ in 1 2 3 4 5; do wl_keys -k Tab; done
-wl_keys -k Down -k Down -k Down
-# The snip is in once the window has grown to show it.
-wait_for 15 wl_main_window_shown 200 || fail "no full-screen snip"
-sleep 0.5
-wl_save_snip_as "$WORK/full.png"
+wl_full_screen_snip_to "$WORK/full.png"
 [ "$(pixel_difference "$WORK/full.png" "$WORK/picture.png")" = 0 ] ||
   fail "the full-screen snip is not the picture ($(pixel_difference "$WORK/full.png" "$WORK/picture.png") pixels differ)"
 echo "PASS"
