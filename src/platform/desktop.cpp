@@ -24,7 +24,10 @@ bool Desktop::has_screen() const
 bool Desktop::still_shown(const QWidget* window) const
 {
     const QWindow* handle = window->windowHandle();
-    return handle && handle->isExposed();
+    if (!handle)
+        return false;
+    // On X11 the window manager's frame may outlive what Qt knows of the window.
+    return handle->isExposed() || x11_frame_on_screen(handle->winId());
 }
 
 QPixmap Desktop::grab_screen(QScreen* screen)

@@ -236,3 +236,31 @@ QPixmap grab_screen_shm(QScreen* screen)
     make_opaque(static_cast<quint32*>(segment->memory), segment->bytes / 4);
     return QPixmap::fromImage(kept.picture);  // shares the segment, no copy
 }
+
+bool x11_frame_on_screen(WId window)
+{
+    int screen_number = 0;
+    xcb_connection_t* c = connection(&screen_number);
+    if (!c || !window)
+        return false;
+    // The window manager's frame is the window's ancestor just below the root. Some
+    // take the window out of the frame first and the frame off the screen later (a
+    // minimise animation), and until then the frame may still show the window's pixels.
+    xcb_window_t top = xcb_window_t(window);
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree)
+            return false;
+        const bool at_root = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+        if (!at_root)
+            top = tree->parent;
+        std::free(tree);
+        if (at_root)
+            break;
+    }
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, top), nullptr);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPixmap>
+#include <qwindowdefs.h>
 
 class QScreen;
 
@@ -16,3 +17,8 @@ void prepare_grab_buffer(QScreen* screen);
 
 // Lets go of the buffers kept for the next grabs (pictures still in use keep theirs).
 void release_grab_buffer();
+
+// Whether the window's top-level frame is still on the X server's screen. Asked of
+// the server itself: Qt counts the window gone once it is taken out of its frame,
+// and the frame may stay a while longer. False on other platforms.
+bool x11_frame_on_screen(WId window);
