@@ -38,7 +38,11 @@ in_wayland_session() {
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/velquin.log" ] && { echo "--- program output:" >&2; tail -n 40 "$WORK/velquin.log" >&2; }
-  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then
+    # The shell's own screenshot, when the helper that asks for it is running.
+    { [ -p "$WORK/remote.in" ] && gn_remote shot "$WORK/fail.png" && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
+      echo "screenshot: $VELQUIN_KEEP/fail.png" >&2; } 2>/dev/null
+  elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
     # The session's /tmp goes with it: the screenshot goes to the folder it keeps.
     grim "$WORK/fail.png" 2>/dev/null && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
       echo "screenshot: $VELQUIN_KEEP/fail.png" >&2
@@ -475,31 +479,40 @@ wl_screen_is() {
 # Shows FILE as the output's background and waits until it is on screen.
 wl_show_picture() {
   swaymsg output "$VELQUIN_WL_OUTPUT" bg "$1" stretch > /dev/null || fail "swaymsg could not set the picture"
-  wait_for 10 wl_screen_is "$1" || fail "the desktop does not show the picture"
+  wait_for 10 wl_screen_is "$1" || fail "the desktop does not show the picture ($(compare -metric AE "$WORK/screen.png" "$1" null: 2>&1))"
 }
 
 # Keys through the compositor's virtual keyboard; the start delay keeps the first.
 wl_keys() { wtype -s 150 -d 40 "$@"; }
 
+# Keys on the Wayland desktops: wtype on sway, the remote-desktop session on GNOME.
+wl_key() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_keys "$1"; else wl_keys -k "$1"; fi; }
+wl_ctrl() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_keys "ctrl+$1"; else wl_keys -M ctrl "$1" -m ctrl; fi; }
+wl_text() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_type "$1"; else wl_keys "$1"; fi; }
+wl_titled() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_window_titled "$1"; else wl_window_titled "$1"; fi; }
+wl_main_shown() {
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_main_window_shown "$@"; else wl_main_window_shown "$@"; fi
+}
+
 # A whole-screen snip chosen from the keyboard (five Tabs from the title bar's first
 # button reach the mode drop-down, three Downs choose "Pantalla completa"), saved as
 # FILE once the window has grown to show it.
 wl_full_screen_snip_to() {
-  for _ in 1 2 3 4 5; do wl_keys -k Tab; done
-  wl_keys -k Down -k Down -k Down
-  wait_for 15 wl_main_window_shown 200 || fail "no whole-screen snip"
+  for _ in 1 2 3 4 5; do wl_key Tab; done
+  wl_key Down; wl_key Down; wl_key Down
+  wait_for 15 wl_main_shown 200 || fail "no whole-screen snip"
   sleep 0.5
   wl_save_snip_as "$1"
 }
 
 # Ctrl+S in the main window, and the snip saved by typing its path in the dialog.
 wl_save_snip_as() {
-  wl_keys -M ctrl s -m ctrl
-  wait_for 10 wl_window_titled "Guardar recorte" || fail "no save dialog"
+  wl_ctrl s
+  wait_for 10 wl_titled "Guardar recorte" || fail "no save dialog"
   sleep 1
-  wl_keys -M ctrl a -m ctrl
-  wl_keys "$1"
-  wl_keys -k Return
+  wl_ctrl a
+  wl_text "$1"
+  wl_key Return
   wait_for 10 test -s "$1" || fail "nothing saved"
   sleep 0.5
 }
@@ -537,3 +550,76 @@ wl_main_window_shown() {
 
 # The picture the overlay shows: FILE under the dim layer.
 wl_dimmed() { convert "$1" -fill black -colorize 39.2 "PNG24:$2"; }
+
+# ---- the GNOME desktop (scripts/gnome-session) ------------------------------
+# Re-enter this script inside a private GNOME desktop, run there as "nobody".
+in_gnome_session() {
+  local size=$1
+  shift
+  if [ -z "${VELQUIN_IN_GN:-}" ]; then
+    VELQUIN_IN_GN=1 reenter "$SOURCE/scripts/gnome-session" "$size" -- \
+      env VELQUIN_IN_GN=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" \
+      VELQUIN_GNOME_REMOTE="${VELQUIN_GNOME_REMOTE:?}" bash "$0" "$@"
+  fi
+}
+
+# Starts the keyboard and screenshot helper; it answers each command with a line.
+gn_start_remote() {
+  mkfifo "$WORK/remote.in" "$WORK/remote.out"
+  "$VELQUIN_GNOME_REMOTE" < "$WORK/remote.in" > "$WORK/remote.out" 2> "$WORK/remote.log" &
+  exec 7> "$WORK/remote.in" 8< "$WORK/remote.out"
+  local reply
+  read -r -t 20 reply <&8 && [ "$reply" = ok ] ||
+    fail "no remote desktop session: $reply $(cat "$WORK/remote.log")"
+}
+gn_remote() {
+  local reply
+  echo "$*" >&7
+  read -r -t 30 reply <&8
+  [ "$reply" = ok ] || { echo "gnome_remote: $* -> $reply" >&2; return 1; }
+}
+gn_keys() { gn_remote key "$@"; }
+gn_type() { gn_remote type "$1"; }
+
+# Whether the screen shows exactly FILE (or within a fuzz, e.g. "1%").
+gn_screen_is() {
+  rm -f "$WORK/screen.png"
+  gn_remote shot "$WORK/screen.png" &&
+    [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
+}
+
+# Shows FILE as the desktop's background and waits until it is on screen.
+gn_show_picture() {
+  python3 - "$VELQUIN_GNOME_PICTURE_SETTINGS" "$1" <<'PY'
+import sys
+path, picture = sys.argv[1], sys.argv[2]
+text = open(path).read().replace("picture-options='none'", "picture-options='stretched'")
+text = text.replace("[org/gnome/desktop/background]",
+                    "[org/gnome/desktop/background]\npicture-uri='file://%s'" % picture)
+open(path, "w").write(text)
+PY
+  wait_for 15 gn_screen_is "$1" || fail "the desktop does not show the picture ($(compare -metric AE "$WORK/screen.png" "$1" null: 2>&1))"
+}
+
+# What a line of JavaScript gives in the shell (the test desktop allows it), as text.
+gn_eval() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Eval "$1" 2>/dev/null |
+    python3 -c 'import ast, json, sys
+answer = sys.stdin.read().strip()
+if answer.startswith("(true, "):
+    print(json.loads(ast.literal_eval(answer[len("(true, "):-1])))' 2>/dev/null
+}
+
+# The program's windows as the shell knows them: "title|width|height|hidden" lines.
+gn_windows() {
+  gn_eval 'global.get_window_actors().map(a => a.meta_window)
+    .filter(w => (w.get_wm_class() || "").toLowerCase().includes("velquin"))
+    .map(w => [w.get_title(), w.get_frame_rect().width, w.get_frame_rect().height,
+               w.minimized || !w.showing_on_its_workspace()].join("|")).join(String.fromCharCode(10))'
+}
+gn_window_titled() { gn_windows | awk -F'|' -v t="$1" '$1 == t && $4 == "false" {f = 1} END {exit !f}'; }
+# The main window is shown (past the splash), at least min_height high.
+gn_main_window_shown() {
+  gn_windows | awk -F'|' -v h="${1:-0}" '$2 >= 552 && $3 >= h && $4 == "false" {f = 1} END {exit !f}'
+}
