@@ -623,3 +623,36 @@ gn_window_titled() { gn_windows | awk -F'|' -v t="$1" '$1 == t && $4 == "false" 
 gn_main_window_shown() {
   gn_windows | awk -F'|' -v h="${1:-0}" '$2 >= 552 && $3 >= h && $4 == "false" {f = 1} END {exit !f}'
 }
+
+# ---- the KDE Plasma compositor (scripts/kde-session) ------------------------
+in_kde_session() {
+  local size=$1
+  shift
+  if [ -z "${VELQUIN_IN_KDE:-}" ]; then
+    VELQUIN_IN_KDE=1 reenter "$SOURCE/scripts/kde-session" "$size" -- \
+      env VELQUIN_IN_KDE=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" bash "$0" "$@"
+  fi
+}
+
+# Runs a line of KWin script (its print() lines go to the compositor's log) and
+# prints what it printed.
+kde_script() {
+  # A tag of its own, also when called in a subshell: the log holds every earlier run.
+  local tag="velquin-$BASHPID-$(date +%s%N)" kwin=(gdbus call --session --dest org.kde.KWin --object-path /Scripting)
+  printf '%s\n' "const say = text => print('$tag|' + text);" "$1" > "$WORK/$tag.js"
+  "${kwin[@]}" --method org.kde.kwin.Scripting.loadScript "$WORK/$tag.js" "$tag" > /dev/null &&
+    "${kwin[@]}" --method org.kde.kwin.Scripting.start > /dev/null || return 1
+  sleep 0.3
+  "${kwin[@]}" --method org.kde.kwin.Scripting.unloadScript "$tag" > /dev/null
+  sed -n "s/^js: $tag|//p" "$VELQUIN_KWIN_LOG"
+}
+# The program's windows: "title|width|height" lines.
+kde_windows() {
+  kde_script 'workspace.clientList().filter(c => c.resourceClass.toLowerCase().includes("velquin"))
+    .forEach(c => say([c.caption, c.width, c.height].join("|")));'
+}
+kde_window_titled() { kde_windows | awk -F'|' -v t="$1" '$1 == t {f = 1} END {exit !f}'; }
+# Asks the window titled t to close, as its close button would.
+kde_close_window() {
+  kde_script "workspace.clientList().filter(c => c.caption === '$1').forEach(c => c.closeWindow());" > /dev/null
+}
