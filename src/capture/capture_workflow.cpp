@@ -36,6 +36,9 @@ namespace {
 // how often it looks.
 constexpr int WINDOW_GONE_LIMIT_MS = 10000;
 constexpr int WINDOW_GONE_POLL_MS = 20;
+// How long the window manager has to carry out a minimise before the window hides
+// itself instead.
+constexpr int MINIMISE_GRACE_MS = 1500;
 }  // namespace
 
 SnipMode snip_mode_for_index(int index)
@@ -98,7 +101,14 @@ void CaptureWorkflow::_when_window_gone(int waited_ms)
 {
     // The delay is the least wait: on a busy machine the window manager may not
     // have taken the window off the screen yet, and the picture would hold it.
-    if (Desktop::current().still_shown(_window) && waited_ms < WINDOW_GONE_LIMIT_MS) {
+    const bool shown = Desktop::current().still_shown(_window);
+    if (shown && waited_ms >= MINIMISE_GRACE_MS && !_hides_window && _window->isVisible()) {
+        // A window manager that ignored the minimise (or has not got to it): the
+        // window leaves the screen by itself, and comes back when the capture ends.
+        _hides_window = true;
+        _window->hide();
+    }
+    if (shown && waited_ms < WINDOW_GONE_LIMIT_MS) {
         QTimer::singleShot(WINDOW_GONE_POLL_MS, this,
                            [this, waited_ms]() { _when_window_gone(waited_ms + WINDOW_GONE_POLL_MS); });
         return;

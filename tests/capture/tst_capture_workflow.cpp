@@ -106,6 +106,25 @@ private slots:
         QVERIFY(!window.isMinimized());
     }
 
+    // A window manager that never minimises: the picture must not hold the window, so
+    // the window hides itself before the grab and comes back with the snip.
+    void window_hides_itself_when_the_minimise_is_ignored()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        fake.desktop.ignores_minimise = true;
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        in.toolbar().combo_mode->setCurrentIndex(3);  // the full-screen mode starts a capture
+        QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 1, 15000);
+        QVERIFY(!fake.desktop.grabbed_over_window);
+        QVERIFY(in.current_snip());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+    }
+
     void full_screen_without_screen_restores_only()
     {
         FakeDesktopScope fake;

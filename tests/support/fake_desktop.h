@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QVector>
+#include <QWidget>
 
 struct FakeDesktop : Desktop {
     bool screen = true;
@@ -21,11 +22,21 @@ struct FakeDesktop : Desktop {
     QVector<QStringList> started;             // program followed by its arguments
 
     bool has_screen() const override { return screen; }
-    // Qt's offscreen windows stay exposed when minimised: here they are gone at once.
-    bool still_shown(const QWidget*) const override { return false; }
+    // Qt's offscreen windows stay exposed when minimised: here they are gone at once,
+    // unless the window manager ignores minimising (then only hiding takes them off).
+    bool ignores_minimise = false;
+    mutable const QWidget* waited_for = nullptr;  // the window a capture waits to leave
+    bool grabbed_over_window = false;             // a grab while that window was shown
+    bool still_shown(const QWidget* window) const override
+    {
+        waited_for = window;
+        return ignores_minimise && window->isVisible();
+    }
     QPixmap grab_screen(QScreen*) override
     {
         ++grabs;
+        if (waited_for && still_shown(waited_for))
+            grabbed_over_window = true;
         return screen ? picture : QPixmap();
     }
     QString save_file_name(QWidget*, const QString& caption, const QString& path,

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Whole-program figures on a headless GNOME desktop (inside scripts/gnome-session):
+# Ctrl+N until the shell has drawn the overlay's first frame, median of 5, and the
+# screenshot portal's own time for the same screen, median of 5.
+#   gnome.sh WIDTHxHEIGHT PORTAL_TIME_PROGRAM
+VELQUIN_IN_GN=1
+source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
+size=$1 portal_time=$2
+w=${size%x*} h=${size#*x}
+
+gn_start_remote
+convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "PNG24:$WORK/picture.png"
+gn_show_picture "$WORK/picture.png"
+
+portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
+
+export QT_QPA_PLATFORM=wayland
+start_velquin
+wait_for 20 gn_main_window_shown || fail "no window"
+sleep 4
+# The first full-screen frame the shell drew after T (wall-clock µs), if any.
+overlay_frame_after() {
+  gn_eval "(globalThis.velquinFirstFrames.find(f => f[0] > $1 && f[1] >= $w && f[2] >= $h) || [''])[0]"
+}
+times=()
+for i in 1 2 3 4 5; do
+  t0=${EPOCHREALTIME/./}
+  gn_keys ctrl+n
+  frame=""
+  for _ in $(seq 200); do
+    frame=$(overlay_frame_after "$t0")
+    [ -n "$frame" ] && break
+    sleep 0.05
+  done
+  [ -n "$frame" ] || fail "no overlay"
+  times+=("$(( (frame - t0) / 1000 ))")
+  sleep 0.5
+  gn_keys Escape
+  wait_for 10 gn_main_window_shown || fail "no main window after Esc"
+  sleep 1
+done
+median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
+printf '%-52s %7s ms  (%s)\n' "GNOME $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
+printf '%-52s %7s ms\n' "GNOME $size: the portal's screenshot alone" "$portal"
