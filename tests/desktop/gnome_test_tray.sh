@@ -20,7 +20,12 @@ tray_menu() {
     .join(";")'
 }
 has_menu() { tray_menu | grep -q "Nueva captura"; }
-wait_for 15 has_menu || fail "no Velquin icon with its menu in the top bar: '$(tray_menu)'"
+registered() {
+  gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems
+}
+wait_for 15 has_menu ||
+  fail "no Velquin icon with its menu in the top bar: '$(tray_menu)'; registered: $(registered 2>&1)"
 
 gn_eval 'global.get_window_actors().map(a => a.meta_window)
   .filter(w => (w.get_wm_class() || "").toLowerCase().includes("velquin"))

@@ -60,6 +60,7 @@ capture() {
 # The portal's picture did not become the snip: the box, and the old snip kept.
 expect_refused() {
   local what=$1
+  echo "refused: $what"   # where a slow run was, when it runs out of time
   wait_active_titled Captura
   program_answers || fail "$what: the program no longer answers on the bus"
   xdotool key Return
