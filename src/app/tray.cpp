@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "common/identity.h"
 #include "app/monogram.h"
+#include "app/tray_registration.h"
 #include "common/theme.h"
 #include "capture/capture_workflow.h"
 #include "output/output_files.h"
@@ -48,6 +49,7 @@ void MainWindow::_setup_tray()
     _tray->setContextMenu(_tray_menu.get());
     connect(_tray, &QSystemTrayIcon::activated, this, &MainWindow::_tray_activated);
     _tray->setToolTip(program_title() + QStringLiteral("\nClic para mostrar"));
+    new TrayRegistration(_tray);
     _tray->show();
 }
 

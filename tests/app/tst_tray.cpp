@@ -1,3 +1,4 @@
+#include "app/tray_registration.h"
 #include "common/theme.h"
 #include "support/fake_desktop.h"
 #include "support/test_access.h"
@@ -23,6 +24,41 @@ private slots:
             texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
         QCOMPARE(texts, (QStringList{"Mostrar Velquin", "✂  Nueva captura", "--", "Salir"}));
         QCOMPARE(in.tray()->icon().availableSizes().value(0), QSize(37, 37));
+    }
+
+    // The host's dropped items: only this process's own icons are shown again, and a
+    // host that keeps dropping them is not fed forever.
+    void dropped_items_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("ours") << "org.kde.StatusNotifierItem-21-1" << true;
+        QTest::newRow("ours, a later icon") << "org.kde.StatusNotifierItem-21-3" << true;
+        QTest::newRow("a process whose id starts alike") << "org.kde.StatusNotifierItem-212-1" << false;
+        QTest::newRow("another process") << "org.kde.StatusNotifierItem-2-1" << false;
+        QTest::newRow("a unique bus name") << ":1.21" << false;
+    }
+    void dropped_items()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, own);
+        QCOMPARE(is_own_tray_item(item, 21), own);
+    }
+    void renewals_are_few()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        TrayRegistration registration(in.tray());
+        const QString ours =
+            QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
+        for (int i = 0; i < 10; ++i)
+            registration.item_dropped(ours);
+        QCOMPARE(registration.renewals(), 3);
+        registration.item_dropped(QStringLiteral("org.kde.StatusNotifierItem-1-1"));
+        QCOMPARE(registration.renewals(), 3);
+        QTest::qWait(700);
+        QVERIFY(in.tray()->isVisible());
     }
 
     void only_a_single_click_restores_data()
