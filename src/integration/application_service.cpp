@@ -6,6 +6,8 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 
+#include <algorithm>
+
 ApplicationService::ApplicationService(QObject* parent)
     : QObject(parent)
 {
@@ -17,14 +19,34 @@ ApplicationAdaptor::ApplicationAdaptor(ApplicationService* service)
 {
 }
 
-void ApplicationAdaptor::Activate(const QVariantMap&)
+QString activation_token(const QVariantMap& platform_data)
 {
+    const QVariant value = platform_data.value(QStringLiteral("activation-token"));
+    const QString token = value.userType() == QMetaType::QString ? value.toString() : QString();
+    // A token is short printable ASCII; anything else is not passed on.
+    const bool plausible = !token.isEmpty() && token.size() <= 256 &&
+                           std::all_of(token.begin(), token.end(),
+                                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return plausible ? token : QString();
+}
+
+void adopt_activation_token(const QVariantMap& platform_data)
+{
+    const QString token = activation_token(platform_data);
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+}
+
+void ApplicationAdaptor::Activate(const QVariantMap& platform_data)
+{
+    adopt_activation_token(platform_data);
     emit _service->activate_requested();
 }
 
-void ApplicationAdaptor::Open(const QStringList&, const QVariantMap&)
+void ApplicationAdaptor::Open(const QStringList&, const QVariantMap& platform_data)
 {
     // Velquin opens no files: being asked to is being asked to show itself.
+    adopt_activation_token(platform_data);
     emit _service->activate_requested();
 }
 
@@ -58,8 +80,9 @@ ModeRequest capture_mode_request(const QVariantList& parameter)
 }
 
 void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVariantList& parameter,
-                                        const QVariantMap&)
+                                        const QVariantMap& platform_data)
 {
+    adopt_activation_token(platform_data);
     ModeRequest request;
     const int own_action = capture_mode_names().indexOf(
         action_name.mid(int(qstrlen(ACTION_NEW_CAPTURE)) + 1));

@@ -24,6 +24,14 @@ struct ModeRequest {
 };
 ModeRequest capture_mode_request(const QVariantList& parameter);
 
+// The xdg-activation token a launcher or dock passes in a call's platform data
+// ("activation-token"), empty when there is none or it is not a plausible token.
+QString activation_token(const QVariantMap& platform_data);
+// Hands that token to the toolkit the standard way (XDG_ACTIVATION_TOKEN), so the
+// window the call shows may take the focus on Wayland. Qt builds with xdg-activation
+// use it at the next activation; others ignore it.
+void adopt_activation_token(const QVariantMap& platform_data);
+
 // The menu entry's own action for one mode: "new-capture-<mode>".
 QString capture_action_for(const QString& mode);
 

@@ -71,6 +71,34 @@ private slots:
         QCOMPARE(shortcut_bound(response, {}), false);
     }
 
+    // A launcher's activation token reaches the toolkit; what cannot be a token does not.
+    void activation_tokens_data()
+    {
+        QTest::addColumn<QVariant>("token");
+        QTest::addColumn<QString>("adopted");
+        QTest::newRow("a token") << QVariant("gnome-shell/Velquin/4242-0-host_TIME123") << "gnome-shell/Velquin/4242-0-host_TIME123";
+        QTest::newRow("none") << QVariant() << "";
+        QTest::newRow("not text") << QVariant(42) << "";
+        QTest::newRow("a line break") << QVariant("abc\nFOO=1") << "";
+        QTest::newRow("a space") << QVariant("abc def") << "";
+        QTest::newRow("too long") << QVariant(QString(300, 'a')) << "";
+    }
+    void activation_tokens()
+    {
+        QFETCH(QVariant, token);
+        QFETCH(QString, adopted);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QVariantMap platform_data;
+        if (token.isValid())
+            platform_data.insert(QStringLiteral("activation-token"), token);
+        ApplicationService service;
+        ApplicationAdaptor adaptor(&service);
+        QSignalSpy captures(&service, &ApplicationService::capture_requested);
+        adaptor.ActivateAction(QStringLiteral("new-capture"), {}, platform_data);
+        QCOMPARE(captures.count(), 1);
+        QCOMPARE(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), adopted);
+    }
+
     void refusals_say_what_exists()
     {
         const ModeRequest unknown = capture_mode_request({QStringLiteral("circle")});
