@@ -36,7 +36,5 @@ gn_screen_is "$WORK/dimmed.png" 1% && fail "Esc did not close the overlay"
 kill -0 "$VELQUIN_PID" || fail "the program ended"
 
 sleep 1
-wl_full_screen_snip_to "$WORK/full.png"
-[ "$(pixel_difference "$WORK/full.png" "$WORK/picture.png")" = 0 ] ||
-  fail "the full-screen snip is not the picture ($(pixel_difference "$WORK/full.png" "$WORK/picture.png") pixels differ)"
+wl_full_screen_snip_is "$WORK/picture.png"
 echo "PASS"

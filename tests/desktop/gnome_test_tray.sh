@@ -34,17 +34,7 @@ hidden() { [ -z "$(gn_windows | awk -F'|' '$4 == "false"')" ]; }
 wait_for 10 hidden || fail "a close request did not hide the window to the tray"
 kill -0 "$VELQUIN_PID" || fail "a close request ended the program"
 
-gn_show_picture_below_bar() {
-  python3 - "$VELQUIN_GNOME_PICTURE_SETTINGS" "$1" <<'PY'
-import sys
-path, picture = sys.argv[1], sys.argv[2]
-text = open(path).read().replace("picture-options='none'", "picture-options='stretched'")
-text = text.replace("[org/gnome/desktop/background]",
-                    "[org/gnome/desktop/background]\npicture-uri='file://%s'" % picture)
-open(path, "w").write(text)
-PY
-}
-gn_show_picture_below_bar "$WORK/picture.png"
+gn_set_background "$WORK/picture.png"
 convert "$WORK/picture.png" -crop 1280x680+0+40 +repage "$WORK/below.png"
 below_bar_is() {
   rm -f "$WORK/screen.png"

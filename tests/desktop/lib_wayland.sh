@@ -42,6 +42,13 @@ wl_full_screen_snip_to() {
   wl_save_snip_as "$1"
 }
 
+# A whole-screen snip chosen from the keyboard and saved is exactly PICTURE.
+wl_full_screen_snip_is() {
+  wl_full_screen_snip_to "$WORK/full.png"
+  [ "$(pixel_difference "$WORK/full.png" "$1")" = 0 ] ||
+    fail "the full-screen snip is not the picture ($(pixel_difference "$WORK/full.png" "$1") pixels differ)"
+}
+
 # Ctrl+S in the main window, and the snip saved by typing its path in the dialog.
 wl_save_snip_as() {
   wl_ctrl s
@@ -125,8 +132,8 @@ gn_screen_is() {
     [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
 }
 
-# Shows FILE as the desktop's background and waits until it is on screen.
-gn_show_picture() {
+# Makes FILE the desktop's background (the shell follows its settings file).
+gn_set_background() {
   python3 - "$VELQUIN_GNOME_PICTURE_SETTINGS" "$1" <<'PY'
 import sys
 path, picture = sys.argv[1], sys.argv[2]
@@ -135,6 +142,11 @@ text = text.replace("[org/gnome/desktop/background]",
                     "[org/gnome/desktop/background]\npicture-uri='file://%s'" % picture)
 open(path, "w").write(text)
 PY
+}
+
+# Shows FILE as the desktop's background and waits until it is on screen.
+gn_show_picture() {
+  gn_set_background "$1"
   wait_for 15 gn_screen_is "$1" || fail "the desktop does not show the picture ($(compare -metric AE "$WORK/screen.png" "$1" null: 2>&1))"
 }
 

@@ -32,7 +32,5 @@ kill -0 "$VELQUIN_PID" || fail "the program ended"
 
 # Keyboard only: the mode drop-down to "Pantalla completa"; then Ctrl+S and a name.
 sleep 1
-wl_full_screen_snip_to "$WORK/full.png"
-[ "$(pixel_difference "$WORK/full.png" "$WORK/picture.png")" = 0 ] ||
-  fail "the full-screen snip is not the picture ($(pixel_difference "$WORK/full.png" "$WORK/picture.png") pixels differ)"
+wl_full_screen_snip_is "$WORK/picture.png"
 echo "PASS"

@@ -3,7 +3,7 @@
 // remote-desktop session serves every key (each new session adds a keyboard whose
 // first key is lost). Reads commands a line at a time and answers each with "ok" or
 // "error ...":
-//   key SPEC...   SPEC is a key (Escape, Tab, Down, Return, Print, a letter) or
+//   key KEYS...   each a key (Escape, Tab, Down, Return, Print, a letter) or
 //                 modifiers joined to one with "+" (ctrl+n, ctrl+shift+s)
 //   type TEXT     the rest of the line, character by character
 //   shot FILE     the whole screen as a PNG
@@ -83,11 +83,11 @@ private:
     QDBusInterface* _session = nullptr;
 };
 
-bool key(Remote& remote, const QStringList& specs, QString* error)
+bool key(Remote& remote, const QStringList& combos, QString* error)
 {
-    for (const QString& spec : specs) {
+    for (const QString& combo : combos) {
         QList<quint32> keys;
-        for (const QString& part : spec.split('+')) {
+        for (const QString& part : combo.split('+')) {
             const quint32 sym = keysym_of(part);
             if (!sym) {
                 *error = "unknown key " + part;
