@@ -24,16 +24,19 @@ in_xsession() {
   fi
 }
 
-# Re-enter this script inside a private Wayland desktop (scripts/wayland-session),
-# run there as an unprivileged user.
-in_wayland_session() {
-  local size=$1
-  shift
-  if [ -z "${VELQUIN_IN_WL:-}" ]; then
-    VELQUIN_IN_WL=1 reenter "$SOURCE/scripts/wayland-session" "$size" -- \
-      env VELQUIN_IN_WL=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" bash "$0" "$@"
+# Re-enter this script inside a private Wayland desktop, run there as an
+# unprivileged user: scripts/SESSION, with FLAG set inside.
+#   in_desktop_session SESSION FLAG SIZE ARGS...
+in_desktop_session() {
+  local session=$1 flag=$2 size=$3
+  shift 3
+  if [ -z "${!flag:-}" ]; then
+    export "$flag=1"
+    reenter "$SOURCE/scripts/$session" "$size" -- env "$flag=1" VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" \
+      VELQUIN_GNOME_REMOTE="${VELQUIN_GNOME_REMOTE:-}" bash "$0" "$@"
   fi
 }
+in_wayland_session() { in_desktop_session wayland-session VELQUIN_IN_WL "$@"; }
 
 fail() {
   echo "FAIL: $*" >&2

@@ -97,15 +97,7 @@ wl_dimmed() { convert "$1" -fill black -colorize 39.2 "PNG24:$2"; }
 
 # ---- the GNOME desktop (scripts/gnome-session) ------------------------------
 # Re-enter this script inside a private GNOME desktop, run there as "nobody".
-in_gnome_session() {
-  local size=$1
-  shift
-  if [ -z "${VELQUIN_IN_GN:-}" ]; then
-    VELQUIN_IN_GN=1 reenter "$SOURCE/scripts/gnome-session" "$size" -- \
-      env VELQUIN_IN_GN=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" \
-      VELQUIN_GNOME_REMOTE="${VELQUIN_GNOME_REMOTE:?}" bash "$0" "$@"
-  fi
-}
+in_gnome_session() { in_desktop_session gnome-session VELQUIN_IN_GN "$@"; }
 
 # Starts the keyboard and screenshot helper; it answers each command with a line.
 gn_start_remote() {
@@ -174,14 +166,7 @@ gn_main_window_shown() {
 }
 
 # ---- the KDE Plasma compositor (scripts/kde-session) ------------------------
-in_kde_session() {
-  local size=$1
-  shift
-  if [ -z "${VELQUIN_IN_KDE:-}" ]; then
-    VELQUIN_IN_KDE=1 reenter "$SOURCE/scripts/kde-session" "$size" -- \
-      env VELQUIN_IN_KDE=1 VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" bash "$0" "$@"
-  fi
-}
+in_kde_session() { in_desktop_session kde-session VELQUIN_IN_KDE "$@"; }
 
 # Runs a line of KWin script (its print() lines go to the compositor's log) and
 # prints what it printed.
