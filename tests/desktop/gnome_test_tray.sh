@@ -12,11 +12,16 @@ export QT_QPA_PLATFORM=wayland
 start_velquin
 wait_for 20 gn_main_window_shown || fail "no main window"
 
-# The indicator's menu entries, as the top bar shows them: "label/label/..".
+# The indicator's menu entries, as the top bar shows them once opened, as a click
+# opens it (opening asks the program for the entries again): "label/label/..".
 tray_menu() {
   gn_eval 'Object.entries(imports.ui.main.panel.statusArea)
     .filter(([name]) => name.startsWith("appindicator"))
-    .map(([, indicator]) => indicator.menu._getMenuItems().map(i => i.label ? i.label.text : "").join("/"))
+    .map(([, indicator]) => {
+      if (!indicator.menu.isOpen)
+        indicator.menu.open(false);
+      return indicator.menu._getMenuItems().map(i => i.label ? i.label.text : "").join("/");
+    })
     .join(";")'
 }
 has_menu() { tray_menu | grep -q "Nueva captura"; }
@@ -26,6 +31,8 @@ registered() {
 }
 wait_for 15 has_menu ||
   fail "no Velquin icon with its menu in the top bar: '$(tray_menu)'; registered: $(registered 2>&1)"
+gn_eval 'Object.entries(imports.ui.main.panel.statusArea)
+  .filter(([name]) => name.startsWith("appindicator")).forEach(([, indicator]) => indicator.menu.close(false))' > /dev/null
 
 gn_eval 'global.get_window_actors().map(a => a.meta_window)
   .filter(w => (w.get_wm_class() || "").toLowerCase().includes("velquin"))
