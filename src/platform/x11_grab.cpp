@@ -251,12 +251,12 @@ bool x11_frame_on_screen(WId window)
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
         if (!tree)
             return false;
-        const bool at_root = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
-        if (!at_root)
-            top = tree->parent;
+        const xcb_window_t parent = tree->parent;
+        const xcb_window_t root = tree->root;
         std::free(tree);
-        if (at_root)
+        if (parent == root || parent == XCB_WINDOW_NONE)
             break;
+        top = parent;
     }
     xcb_get_window_attributes_reply_t* reply =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, top), nullptr);
