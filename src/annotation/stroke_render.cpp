@@ -1,6 +1,7 @@
 // Drawing strokes on screen and burning them into the flattened image.
 #include "annotation/annotation_canvas.h"
 #include "common/geometry.h"
+#include "platform/memory.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,11 +51,13 @@ QPixmap AnnotationCanvas::get_annotated_image() const
 {
     if (!_snip_pixmap)
         return QPixmap();
-    QPixmap result(_snip_pixmap->size());
+    // Flattened at every copy and save: fresh memory, on large pages, is cheaper
+    // than the painting itself.
+    QImage result = image_on_large_pages(_snip_pixmap->size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);  // no antialiasing: hard edges in the passed-on image
     painter.drawPixmap(0, 0, *_snip_pixmap);
     _draw_annotations(painter);
     painter.end();
-    return result;
+    return QPixmap::fromImage(std::move(result));
 }

@@ -1,7 +1,7 @@
 #include "output/png_mime_data.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "output/png_encoder.h"
+
 #include <QThreadPool>
 
 #include <memory>
@@ -10,21 +10,9 @@ namespace {
 
 const QString PNG_TYPE = QStringLiteral("image/png");
 
-// How hard the clipboard's PNG is compressed: zlib's fastest level (Qt's quality 80).
-// A copy is passed on at once and seldom kept; the file is a little larger.
-constexpr int CLIPBOARD_PNG_QUALITY = 80;
-
-QByteArray encode_png(const QImage& image, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(quality);
-    if (!writer.write(image))
-        return QByteArray();
-    return bytes;
-}
+// How hard the clipboard's PNG is compressed: zlib's fastest level. A copy is passed
+// on at once and seldom kept; the file is a little larger.
+constexpr int CLIPBOARD_PNG_LEVEL = 1;
 
 }  // namespace
 
@@ -34,7 +22,7 @@ PngMimeData::PngMimeData(const QImage& image)
     _png = promise->get_future().share();
     // The image is shared, not copied: the worker only reads it.
     QThreadPool::globalInstance()->start(
-        [promise, image]() { promise->set_value(encode_png(image, CLIPBOARD_PNG_QUALITY)); });
+        [promise, image]() { promise->set_value(encode_png(image, CLIPBOARD_PNG_LEVEL)); });
 }
 
 QStringList PngMimeData::formats() const

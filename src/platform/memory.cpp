@@ -1,6 +1,8 @@
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,4 +21,21 @@ void populate_memory(void* data, std::size_t bytes)
     auto* bytes_of = static_cast<volatile unsigned char*>(data);
     for (std::size_t i = 0; i < bytes; i += page)
         bytes_of[i] = bytes_of[i];
+}
+
+QImage image_on_large_pages(QSize size, QImage::Format format)
+{
+    constexpr std::size_t large_page = std::size_t(2) << 20;
+    const QImage probe(1, 1, format);  // the format's bits a pixel, whatever it is
+    const auto line = std::size_t((qint64(size.width()) * probe.depth() + 31) / 32 * 4);
+    const std::size_t bytes = line * std::size_t(std::max(size.height(), 0));
+    if (size.isEmpty() || bytes < large_page)
+        return QImage(size, format);
+    const std::size_t whole = (bytes + large_page - 1) / large_page * large_page;
+    void* data = std::aligned_alloc(large_page, whole);
+    if (!data)
+        return QImage(size, format);
+    madvise(data, whole, MADV_HUGEPAGE);  // only advice: small pages where there are no large
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), qsizetype(line), format,
+                  [](void* pixels) { std::free(pixels); }, data);
 }

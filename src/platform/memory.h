@@ -7,3 +7,10 @@
 // which is cheap for a page the call mapped and pays for one it did not. The contents
 // are kept.
 void populate_memory(void* data, std::size_t bytes);
+
+#include <QImage>
+
+// A blank image whose pixels sit on the kernel's 2 MiB pages where it has them to
+// give, so that a fresh screen-sized picture costs a handful of page faults instead
+// of thousands (at 4K some 100 ms, on a virtual machine). The pixels are not set.
+QImage image_on_large_pages(QSize size, QImage::Format format);

@@ -115,6 +115,25 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(20, 40)), 255);
     }
 
+    // A snip the size of a screen is flattened on memory of its own (large pages):
+    // every row of it is the snip's, and the stroke lies where it was drawn.
+    void screen_sized_snip_is_flattened_whole()
+    {
+        QImage pattern(1283, 817, QImage::Format_RGB32);  // odd, and over 2 MiB
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                pattern.setPixel(x, y, qRgb(x & 255, y & 255, (x + y) & 255));
+        canvas.set_snip(QPixmap::fromImage(pattern));
+        AnnotationCanvasTestAccess{canvas}.strokes() = {line(PEN, QPoint(0, 400), QPoint(1282, 400))};
+        QImage expected = pattern.convertToFormat(QImage::Format_ARGB32);
+        QPainter p(&expected);
+        p.setPen(QPen(Qt::red, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPoint(0, 400), QPoint(1282, 400));
+        p.end();
+        const QImage image = canvas.get_annotated_image().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image, expected);
+    }
+
     void stroke_in_progress_left_out()
     {
         flatten({});

@@ -1,0 +1,156 @@
+#include "output/png_encoder.h"
+
+#include <QThread>
+#include <QtEndian>
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+// Below this, a band is not worth a thread of its own.
+constexpr int MIN_BAND_ROWS = 64;
+// Rows converted to bytes at a time within a band: small enough to stay in the cache.
+constexpr int ROWS_A_STEP = 16;
+
+// One band's deflated rows, and the Adler-32 of its filtered bytes for the stream's end.
+struct Band {
+    QByteArray deflated;
+    uLong adler = 0;
+    uLong raw_bytes = 0;
+};
+
+// The PNG "Sub" filter: each byte minus the same byte of the pixel to its left.
+void filter_sub(const uchar* row, int row_bytes, int pixel_bytes, uchar* out)
+{
+    out[0] = 1;  // the filter's number, ahead of the row
+    std::copy(row, row + pixel_bytes, out + 1);
+    for (int i = pixel_bytes; i < row_bytes; ++i)
+        out[1 + i] = uchar(row[i] - row[i - pixel_bytes]);
+}
+
+// Rows [first, first + count) of `image`, in `format`, filtered and deflated as raw
+// deflate blocks; the last band ends the stream, the others end on a byte boundary
+// so that the next band's blocks can follow them.
+Band deflate_band(const QImage& image, QImage::Format format, int first, int count, bool last,
+                  int level)
+{
+    const int pixel_bytes = format == QImage::Format_RGBA8888 ? 4 : 3;
+    const int row_bytes = image.width() * pixel_bytes;
+    std::vector<uchar> filtered(std::size_t(row_bytes + 1) * ROWS_A_STEP);
+
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    Band band;
+    band.raw_bytes = uLong(row_bytes + 1) * uLong(count);
+    band.deflated.resize(int(deflateBound(&z, band.raw_bytes)) + 16);
+    band.adler = adler32(0, nullptr, 0);
+    z.next_out = reinterpret_cast<Bytef*>(band.deflated.data());
+    z.avail_out = uInt(band.deflated.size());
+
+    for (int y = first; y < first + count; y += ROWS_A_STEP) {
+        const int rows = std::min(ROWS_A_STEP, first + count - y);
+        // A view of the picture's own rows, converted a few at a time.
+        const QImage view(image.constScanLine(y), image.width(), rows, image.bytesPerLine(),
+                          image.format());
+        const QImage bytes = view.convertToFormat(format);
+        for (int r = 0; r < rows; ++r)
+            filter_sub(bytes.constScanLine(r), row_bytes, pixel_bytes,
+                       filtered.data() + std::size_t(r) * std::size_t(row_bytes + 1));
+        z.next_in = filtered.data();
+        z.avail_in = uInt(rows * (row_bytes + 1));
+        band.adler = adler32(band.adler, z.next_in, z.avail_in);
+        const bool ends = y + rows == first + count;
+        deflate(&z, ends ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
+    }
+    band.deflated.resize(int(z.total_out));
+    deflateEnd(&z);
+    return band;
+}
+
+void append_chunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    uchar length[4];
+    qToBigEndian(quint32(data.size()), length);
+    png.append(reinterpret_cast<const char*>(length), 4);
+    const int start = png.size();
+    png.append(type, 4);
+    png.append(data);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.constData() + start),
+                      uInt(png.size() - start));
+    uchar crc_bytes[4];
+    qToBigEndian(quint32(crc), crc_bytes);
+    png.append(reinterpret_cast<const char*>(crc_bytes), 4);
+}
+
+QByteArray header_chunk_data(const QImage& image, bool alpha)
+{
+    QByteArray data(13, '\0');
+    auto* d = reinterpret_cast<uchar*>(data.data());
+    qToBigEndian(quint32(image.width()), d);
+    qToBigEndian(quint32(image.height()), d + 4);
+    d[8] = 8;               // bits a sample
+    d[9] = alpha ? 6 : 2;   // RGBA or RGB; compression, filtering, interlace stay 0
+    return data;
+}
+
+// The zlib stream round the bands: its two-byte header, the bands, the Adler-32.
+QByteArray zlib_stream(const std::vector<Band>& bands, int level)
+{
+    const int flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    const int cmf = 0x78;  // deflate, 32 KiB window
+    int flg = flevel << 6;
+    flg += 31 - (cmf * 256 + flg) % 31;
+    QByteArray stream;
+    int total = 6;
+    for (const Band& band : bands)
+        total += band.deflated.size();
+    stream.reserve(total);
+    stream.append(char(cmf)).append(char(flg));
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Band& band : bands) {
+        stream.append(band.deflated);
+        adler = adler32_combine(adler, band.adler, z_off_t(band.raw_bytes));
+    }
+    uchar adler_bytes[4];
+    qToBigEndian(quint32(adler), adler_bytes);
+    stream.append(reinterpret_cast<const char*>(adler_bytes), 4);
+    return stream;
+}
+
+}  // namespace
+
+int png_band_count(int height, int cores)
+{
+    return std::clamp(height / MIN_BAND_ROWS, 1, std::max(1, cores));
+}
+
+QByteArray encode_png(const QImage& image, int level, int bands)
+{
+    if (image.isNull())
+        return QByteArray();
+    const int count = bands > 0 ? std::min(bands, image.height())
+                                : png_band_count(image.height(), QThread::idealThreadCount());
+    const bool alpha = image.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+
+    std::vector<std::future<Band>> others;
+    auto rows_before = [&](int band) { return int(qint64(image.height()) * band / count); };
+    for (int b = 1; b < count; ++b)
+        others.push_back(std::async(std::launch::async, deflate_band, std::cref(image), format,
+                                    rows_before(b), rows_before(b + 1) - rows_before(b),
+                                    b == count - 1, level));
+    std::vector<Band> done;
+    done.push_back(deflate_band(image, format, 0, rows_before(1), count == 1, level));
+    for (auto& band : others)
+        done.push_back(band.get());
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    append_chunk(png, "IHDR", header_chunk_data(image, alpha));
+    append_chunk(png, "IDAT", zlib_stream(done, level));
+    append_chunk(png, "IEND", QByteArray());
+    return png;
+}
