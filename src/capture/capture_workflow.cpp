@@ -84,14 +84,17 @@ void CaptureWorkflow::prepare(SnipMode mode)
 {
     if (screen_needs_portal())
         return;  // the portal's picture comes in a buffer of its own
-    // The window first: making it takes answers from the X server, which then works
-    // on the grab's buffer while we wait.
+    // The windows first: making them takes answers from the X server, which would
+    // wait behind its writing into fresh grab buffers. While it writes, we map in
+    // the windows' buffers on our side.
     if (mode != SnipOverlay::FULLSCREEN) {
         _ensure_overlays(mode);
         for (const auto& overlay : _overlays)
             overlay->prepare_window();
         for (QScreen* screen : QGuiApplication::screens())
             prepare_grab_buffer(screen);
+        for (const auto& overlay : _overlays)
+            overlay->map_in_buffer();
     } else {
         prepare_grab_buffer(full_screen_target(_window, true));
     }

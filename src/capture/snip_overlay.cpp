@@ -58,7 +58,12 @@ void SnipOverlay::prepare_window()
         return;
     // The size the first frame asks for (logical pixels), so that it keeps this buffer.
     store->resize(screen->geometry().size());
-    QPaintDevice* device = store->paintDevice();
+}
+
+void SnipOverlay::map_in_buffer()
+{
+    QBackingStore* store = testAttribute(Qt::WA_WState_Created) ? backingStore() : nullptr;
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
     if (device && device->devType() == QInternal::Image) {
         QImage* buffer = static_cast<QImage*>(device);
         populate_memory(buffer->bits(), size_t(buffer->sizeInBytes()));

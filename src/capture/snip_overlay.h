@@ -52,10 +52,12 @@ public:
     // The screen it covers (null once that screen is gone).
     QScreen* target_screen() const;
 
-    // Creates the overlay's window over its screen, unless it has one, with
-    // its pixel buffer's memory in place: fresh memory costs a page fault a page,
-    // better paid during a capture's wait than between the grab and the first frame.
+    // Creates the overlay's window over its screen, with its pixel buffer, unless it
+    // has one.
     void prepare_window();
+    // Has the pixel buffer's memory in place: fresh memory costs a page fault a page,
+    // better paid during a capture's wait than between the grab and the first frame.
+    void map_in_buffer();
 
     // Makes a closed overlay ready for another capture in mode: no picture, no
     // selection. Its native window and pixel buffer are kept, so the next capture's

@@ -91,7 +91,6 @@ Segment* new_segment(xcb_connection_t* c, size_t bytes)
         shmctl(id, IPC_RMID, nullptr);
         return nullptr;
     }
-    populate_memory(memory, bytes);
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 0));
     shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go
@@ -211,11 +210,12 @@ void prepare_grab_buffer(QScreen* screen)
     Kept& kept = kept_buffers()[screen->name()];
     if (prepare_kept_picture(t.c, kept, t.device.size(), screen->devicePixelRatio()) != Prepared::Fresh)
         return;
-    // The server pays a page fault a page on its first write into fresh memory too:
-    // a grab into it now, whose picture nobody reads, leaves the real grab the speed
-    // of a kept buffer. The server works on it while we wait.
+    // Fresh memory costs a page fault a page, on each side: a grab into it now, whose
+    // picture nobody reads, leaves the real grab the speed of a kept buffer. The
+    // server works on it on its own core while we map in our side.
     xcb_discard_reply(t.c, ask_root_image(t.c, t.s, t.device, *kept.segment).sequence);
     xcb_flush(t.c);
+    populate_memory(kept.segment->memory, kept.segment->bytes);
 }
 
 QPixmap grab_screen_shm(QScreen* screen)
