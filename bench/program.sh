@@ -6,7 +6,8 @@
 # until it is painted (X Damage on the root covering 95 % of the screen), medians of
 # 5; the resident memory idle in the tray, after captures from it, and with the
 # overlay up. With VELQUIN_BENCH_COPY=1, also a whole-screen snip with 500 pen
-# strokes: Ctrl+C until another program has the pasted picture, and a second paste.
+# strokes: Ctrl+C until another program has the pasted picture, and a second paste
+# (medians of 5 too).
 #   program.sh DAMAGE_WATCH_PROGRAM
 VELQUIN_IN_X=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
@@ -155,17 +156,23 @@ if [ "${VELQUIN_BENCH_COPY:-0}" = 1 ]; then
   done
   xdotool "${strokes[@]}"
   sleep 2
-  printf 'none' | xclip -selection clipboard -i
-  focus_main
-  t0=$EPOCHREALTIME
-  xdotool key ctrl+c
-  # A paste asked for before the program owns the clipboard gets the old text.
-  until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png; do sleep 0.005; done
-  pasted || fail "the first paste failed"
-  copy_ms=$(ms_between "$t0" "$EPOCHREALTIME")
-  t0=$EPOCHREALTIME
-  pasted || fail "the second paste failed"
-  second_paste_ms=$(ms_between "$t0" "$EPOCHREALTIME")
+  copies=() second_pastes=()
+  for i in 1 2 3 4 5; do
+    printf 'none' | xclip -selection clipboard -i
+    focus_main
+    sleep 0.5
+    t0=$EPOCHREALTIME
+    xdotool key ctrl+c
+    # A paste asked for before the program owns the clipboard gets the old text.
+    until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png; do sleep 0.005; done
+    pasted || fail "the first paste failed"
+    copies+=("$(ms_between "$t0" "$EPOCHREALTIME")")
+    t0=$EPOCHREALTIME
+    pasted || fail "the second paste failed"
+    second_pastes+=("$(ms_between "$t0" "$EPOCHREALTIME")")
+  done
+  copy_ms="$(median "${copies[@]}") (${copies[*]})"
+  second_paste_ms="$(median "${second_pastes[@]}") (${second_pastes[*]})"
   [ "$(identify -format %wx%h "$WORK/pasted.png")" = "${sw}x$sh" ] || fail "the pasted picture is not the snip"
 fi
 
@@ -176,8 +183,8 @@ for how in $ways; do
   printf '%-56s %s ms\n' "$how until the overlay is painted (95 % of the screen)" "${painted_ms[$how]}"
 done
 if [ -n "$copy_ms" ]; then
-  printf '%-56s %7s ms\n' "Ctrl+C until pasted (whole screen, 500 strokes)" "$copy_ms"
-  printf '%-56s %7s ms\n' "a second paste" "$second_paste_ms"
+  printf '%-56s %s ms\n' "Ctrl+C until pasted (whole screen, 500 strokes)" "$copy_ms"
+  printf '%-56s %s ms\n' "a second paste" "$second_paste_ms"
 fi
 # The helpers find the window's buttons at scale 1: on the monitors' layout, whose
 # primary is scaled, the window never reaches the tray, and its memory says nothing.
