@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <future>
-#include <memory>
 #include <vector>
 #include <zlib.h>
 
@@ -18,6 +17,7 @@ constexpr int ROWS_A_STEP = 16;
 
 // One band's deflated rows, and the Adler-32 of its filtered bytes for the stream's end.
 struct Band {
+    bool ok = false;
     QByteArray deflated;
     uLong adler = 0;
     uLong raw_bytes = 0;
@@ -43,8 +43,9 @@ Band deflate_band(const QImage& image, QImage::Format format, int first, int cou
     std::vector<uchar> filtered(std::size_t(row_bytes + 1) * ROWS_A_STEP);
 
     z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     Band band;
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return band;
     band.raw_bytes = uLong(row_bytes + 1) * uLong(count);
     band.deflated.resize(int(deflateBound(&z, band.raw_bytes)) + 16);
     band.adler = adler32(0, nullptr, 0);
@@ -66,6 +67,7 @@ Band deflate_band(const QImage& image, QImage::Format format, int first, int cou
         const bool ends = y + rows == first + count;
         deflate(&z, ends ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
     }
+    band.ok = z.avail_in == 0;  // all taken: the output had room for the worst case
     band.deflated.resize(int(z.total_out));
     deflateEnd(&z);
     return band;
@@ -147,6 +149,8 @@ QByteArray encode_png(const QImage& image, int level, int bands)
     done.push_back(deflate_band(image, format, 0, rows_before(1), count == 1, level));
     for (auto& band : others)
         done.push_back(band.get());
+    if (!std::all_of(done.begin(), done.end(), [](const Band& band) { return band.ok; }))
+        return QByteArray();  // zlib had no memory: no bytes rather than broken ones
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     append_chunk(png, "IHDR", header_chunk_data(image, alpha));

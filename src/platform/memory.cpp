@@ -26,8 +26,8 @@ void populate_memory(void* data, std::size_t bytes)
 QImage image_on_large_pages(QSize size, QImage::Format format)
 {
     constexpr std::size_t large_page = std::size_t(2) << 20;
-    const QImage probe(1, 1, format);  // the format's bits a pixel, whatever it is
-    const auto line = std::size_t((qint64(size.width()) * probe.depth() + 31) / 32 * 4);
+    const int depth = int(QImage::toPixelFormat(format).bitsPerPixel());
+    const auto line = std::size_t((qint64(size.width()) * depth + 31) / 32 * 4);  // as Qt's own
     const std::size_t bytes = line * std::size_t(std::max(size.height(), 0));
     if (size.isEmpty() || bytes < large_page)
         return QImage(size, format);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <cstddef>
 
 // Has every page of [data, data + bytes) backed and mapped now, in one go, instead of
@@ -7,8 +8,6 @@
 // which is cheap for a page the call mapped and pays for one it did not. The contents
 // are kept.
 void populate_memory(void* data, std::size_t bytes);
-
-#include <QImage>
 
 // A blank image whose pixels sit on the kernel's 2 MiB pages where it has them to
 // give, so that a fresh screen-sized picture costs a handful of page faults instead
