@@ -15,6 +15,21 @@ constexpr int MIN_BAND_ROWS = 64;
 // Rows converted to bytes at a time within a band: small enough to stay in the cache.
 constexpr int ROWS_A_STEP = 16;
 
+// How the picture's pixels are written: as Qt lays out the bytes of `format`, which
+// are the PNG's own for its colour type.
+struct PixelLayout {
+    QImage::Format format;
+    int pixel_bytes;
+    uchar colour_type;
+};
+
+PixelLayout pixel_layout(const QImage& image)
+{
+    if (image.hasAlphaChannel())
+        return {QImage::Format_RGBA8888, 4, 6};  // straight alpha, as PNG keeps it
+    return {QImage::Format_RGB888, 3, 2};
+}
+
 // One band's deflated rows, and the Adler-32 of its filtered bytes for the stream's end.
 struct Band {
     bool ok = false;
@@ -32,13 +47,13 @@ void filter_sub(const uchar* row, int row_bytes, int pixel_bytes, uchar* out)
         out[1 + i] = uchar(row[i] - row[i - pixel_bytes]);
 }
 
-// Rows [first, first + count) of `image`, in `format`, filtered and deflated as raw
+// Rows [first, first + count) of `image`, laid out as `layout`, filtered and deflated as raw
 // deflate blocks; the last band ends the stream, the others end on a byte boundary
 // so that the next band's blocks can follow them.
-Band deflate_band(const QImage& image, QImage::Format format, int first, int count, bool last,
+Band deflate_band(const QImage& image, PixelLayout layout, int first, int count, bool last,
                   int level)
 {
-    const int pixel_bytes = format == QImage::Format_RGBA8888 ? 4 : 3;
+    const int pixel_bytes = layout.pixel_bytes;
     const int row_bytes = image.width() * pixel_bytes;
     std::vector<uchar> filtered(std::size_t(row_bytes + 1) * ROWS_A_STEP);
 
@@ -57,7 +72,7 @@ Band deflate_band(const QImage& image, QImage::Format format, int first, int cou
         // A view of the picture's own rows, converted a few at a time.
         const QImage view(image.constScanLine(y), image.width(), rows, image.bytesPerLine(),
                           image.format());
-        const QImage bytes = view.convertToFormat(format);
+        const QImage bytes = view.convertToFormat(layout.format);
         for (int r = 0; r < rows; ++r)
             filter_sub(bytes.constScanLine(r), row_bytes, pixel_bytes,
                        filtered.data() + std::size_t(r) * std::size_t(row_bytes + 1));
@@ -88,14 +103,14 @@ void append_chunk(QByteArray& png, const char* type, const QByteArray& data)
     png.append(reinterpret_cast<const char*>(crc_bytes), 4);
 }
 
-QByteArray header_chunk_data(const QImage& image, bool alpha)
+QByteArray header_chunk_data(const QImage& image, PixelLayout layout)
 {
     QByteArray data(13, '\0');
     auto* d = reinterpret_cast<uchar*>(data.data());
     qToBigEndian(quint32(image.width()), d);
     qToBigEndian(quint32(image.height()), d + 4);
-    d[8] = 8;               // bits a sample
-    d[9] = alpha ? 6 : 2;   // RGBA or RGB; compression, filtering, interlace stay 0
+    d[8] = 8;                   // bits a sample
+    d[9] = layout.colour_type;  // compression, filtering, interlace stay 0
     return data;
 }
 
@@ -136,24 +151,23 @@ QByteArray encode_png(const QImage& image, int level, int bands)
         return QByteArray();
     const int count = bands > 0 ? std::min(bands, image.height())
                                 : png_band_count(image.height(), QThread::idealThreadCount());
-    const bool alpha = image.hasAlphaChannel();
-    const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+    const PixelLayout layout = pixel_layout(image);
 
     std::vector<std::future<Band>> others;
     auto rows_before = [&](int band) { return int(qint64(image.height()) * band / count); };
     for (int b = 1; b < count; ++b)
-        others.push_back(std::async(std::launch::async, deflate_band, std::cref(image), format,
+        others.push_back(std::async(std::launch::async, deflate_band, std::cref(image), layout,
                                     rows_before(b), rows_before(b + 1) - rows_before(b),
                                     b == count - 1, level));
     std::vector<Band> done;
-    done.push_back(deflate_band(image, format, 0, rows_before(1), count == 1, level));
+    done.push_back(deflate_band(image, layout, 0, rows_before(1), count == 1, level));
     for (auto& band : others)
         done.push_back(band.get());
     if (!std::all_of(done.begin(), done.end(), [](const Band& band) { return band.ok; }))
         return QByteArray();  // zlib had no memory: no bytes rather than broken ones
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    append_chunk(png, "IHDR", header_chunk_data(image, alpha));
+    append_chunk(png, "IHDR", header_chunk_data(image, layout));
     append_chunk(png, "IDAT", zlib_stream(done, level));
     append_chunk(png, "IEND", QByteArray());
     return png;
