@@ -4,6 +4,7 @@
 #include "annotation/annotation_controls.h"
 #include "app/about_dialog.h"
 #include "platform/desktop.h"
+#include "platform/window_presence.h"
 #include "common/identity.h"
 #include "common/theme.h"
 #include "capture/capture_workflow.h"
@@ -42,7 +43,7 @@ QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_siz
     return QPoint(x, y);
 }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(ScreenSource source)
     : QMainWindow(nullptr)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
@@ -51,10 +52,12 @@ MainWindow::MainWindow()
     resize(805, 78);
 
     _snip_mode = SnipOverlay::RECTANGULAR;
-    _capture = std::make_unique<CaptureWorkflow>(this);
+    _presence = std::make_unique<WindowPresence>(this);
+    _capture = std::make_unique<CaptureWorkflow>(this, _presence.get(), source);
     connect(_capture.get(), &CaptureWorkflow::due, this, &MainWindow::_do_capture);
     connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
     connect(_capture.get(), &CaptureWorkflow::failed, this, &MainWindow::_on_capture_failed);
+    connect(_capture.get(), &CaptureWorkflow::unanswered, this, &MainWindow::_on_capture_unanswered);
 
     _init_ui();
     _connect_toolbar();
@@ -198,12 +201,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::request_capture()
 {
-    // While the desktop still asks the user about the screenshot, asking again is
-    // the way out of it.
-    if (!_capture->capturing())
-        _start_capture();
-    else
-        _capture->cancel_portal_request();
+    _start_capture();
 }
 
 void MainWindow::_on_mode_changed(int index)
@@ -224,7 +222,9 @@ void MainWindow::choose_mode(int index)
 
 void MainWindow::_start_capture()
 {
-    _capture->begin(capture_delay_ms(toolbar_row->combo_delay->currentIndex()), _snip_mode);
+    const int delay_ms = capture_delay_ms(toolbar_row->combo_delay->currentIndex());
+    if (_capture->request(delay_ms, _snip_mode) == CaptureAnswer::DialogOpen)
+        flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
 }
 
 void MainWindow::_do_capture()
@@ -240,23 +240,25 @@ void MainWindow::_accept_snip(const QPixmap& pixmap)
     _show_canvas();
 }
 
-void MainWindow::_on_capture_failed()
+void MainWindow::_on_capture_failed(const QString& text)
 {
-    showNormal();
-    activateWindow();
-    Desktop::current().warning(this, QString::fromUtf8(CAPTURE_FAILED_TITLE),
-                               QString::fromUtf8(CAPTURE_FAILED_TEXT));
+    Desktop::current().warning(this, QString::fromUtf8(CAPTURE_FAILED_TITLE), text);
+}
+
+void MainWindow::_on_capture_unanswered()
+{
+    // Not modal: should the desktop still answer, the overlay must take input.
+    Desktop::current().notice(this, QString::fromUtf8(CAPTURE_FAILED_TITLE),
+                              QString::fromUtf8(CAPTURE_UNANSWERED_TEXT));
 }
 
 void MainWindow::_on_snip_taken(const QPixmap& pixmap)
 {
     _accept_snip(pixmap);
-    // A hidden window comes back once the capture is over (the workflow's part).
-    if (_capture->hides_window())
-        return;
-    showNormal();
-    activateWindow();
-    raise();
+    // The window comes back once the capture is over (its presence's part); a snip
+    // handed in from elsewhere shows it now.
+    if (!_capture->capturing())
+        _presence->show();
 }
 
 void MainWindow::_show_canvas()

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ids.h"
+#include "platform/screen_source.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -15,6 +16,7 @@ class QFrame;
 class QMenu;
 class QVBoxLayout;
 class ToolbarRow;
+class WindowPresence;
 
 // Top-left corner that centres a window of window_size on the available area;
 // desktop pixels (the area need not start at the desktop's origin: a primary screen
@@ -33,14 +35,14 @@ QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_siz
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow();
+    // source: where captures take the screen from, chosen once for the run.
+    explicit MainWindow(ScreenSource source = detect_screen_source());
     ~MainWindow() override;
 
 public slots:
     // Capture workflow
-    // A capture asked for from outside the window (a key, the desktop). While one is
-    // under way it is ignored, but for a portal request still waiting for the user,
-    // which it closes.
+    // A capture asked for from outside the window (a key, the desktop), answered as
+    // every request for a capture is (CaptureWorkflow::request).
     void request_capture();
     void _on_mode_changed(int index);
     // Shows the drop-down's mode index as chosen, without starting a capture.
@@ -93,7 +95,8 @@ private:
     void _init_shortcuts();
     void _connect_toolbar();
     void _accept_snip(const QPixmap& pixmap);
-    void _on_capture_failed();
+    void _on_capture_failed(const QString& text);
+    void _on_capture_unanswered();
     void _flash(const std::optional<QString>& message);
     void _center_window();
     void _keep_on_screen();
@@ -103,6 +106,7 @@ private:
     void _say_notice();
 
     SnipMode _snip_mode;
+    std::unique_ptr<WindowPresence> _presence;  // the one owner of where the window is
     std::unique_ptr<CaptureWorkflow> _capture;
     bool _canvas_visible = false;
     bool _really_close = false;

@@ -4,11 +4,11 @@
 #include "app/splash.h"
 #include "common/theme.h"
 #include "app/translations.h"
-#include "capture/portal_screenshot.h"
 #include "integration/application_service.h"
 #include "integration/global_shortcuts.h"
 #include "integration/print_key.h"
 #include "output/output_files.h"
+#include "platform/screen_source.h"
 #include "session/clipboard_handover.h"
 #include "session/display_check.h"
 #include "session/quit_signals.h"
@@ -119,7 +119,7 @@ private:
 // Everything that reaches the window from outside it: signals, the bus, the Print key.
 void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit_signals,
                       ApplicationService& service, PrintKeyGrab& print_key,
-                      GlobalShortcuts& shortcuts)
+                      GlobalShortcuts& shortcuts, ScreenSource source)
 {
     // A signal to end takes the same way out as "Salir".
     QObject::connect(&quit_signals, &QuitSignals::quit_requested, &window, [&window]() {
@@ -148,7 +148,7 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
     // A Wayland desktop passes keys on only through its portal, where it has one.
     QObject::connect(&shortcuts, &GlobalShortcuts::not_bound, &window,
                      &MainWindow::note_shortcut_not_bound);
-    if (screen_needs_portal())
+    if (source == ScreenSource::Portal)
         shortcuts.bind();
     else if (QX11Info::isPlatformX11() && !print_key.grabbed())
         window.note_print_key_unavailable();
@@ -187,11 +187,12 @@ int run_velquin(int& argc, char** argv)
 
     SplashPhase splash(base_path(QStringLiteral("logo.png")));
     install_palette(app);
-    MainWindow main_window;
+    const ScreenSource source = detect_screen_source();  // once, for the whole run
+    MainWindow main_window(source);
     splash.set_window(&main_window);
     PrintKeyGrab print_key;
     GlobalShortcuts shortcuts;
-    connect_requests(main_window, splash, quit_signals, service, print_key, shortcuts);
+    connect_requests(main_window, splash, quit_signals, service, print_key, shortcuts, source);
     const int status = app.exec();
     hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display);
     return status;

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "platform/desktop.h"
+#include "platform/window_presence.h"
 #include "common/identity.h"
 #include "app/monogram.h"
 #include "app/tray_registration.h"
@@ -63,12 +64,13 @@ void MainWindow::_tray_minimize()
 {
     // Without a tray there would be no way back to a hidden window: minimise instead.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        showMinimized();
+        _presence->minimise();
         return;
     }
-    hide();
+    _presence->to_tray();
     // Put away in the tray, the program keeps no screen-sized buffer.
-    _capture->release_overlay();
+    if (!_capture->capturing())
+        _capture->release_overlay();
     _tray->showMessage(QStringLiteral("Velquin"),
                        QStringLiteral("Minimizado al sistema. Clic para restaurar."),
                        QSystemTrayIcon::Information, 1500);
@@ -76,18 +78,14 @@ void MainWindow::_tray_minimize()
 
 void MainWindow::_tray_restore()
 {
-    // A window left minimised by a cancelled capture would stay iconified on show().
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    activateWindow();
-    raise();
+    _capture->request_window();
 }
 
 void MainWindow::_start_capture_from_tray()
 {
     _tray_restore();
-    _capture->prepare(_snip_mode);  // the 300 ms are idle time too
+    if (!_capture->capturing())
+        _capture->prepare(_snip_mode);  // the 300 ms are idle time too
     QTimer::singleShot(300, this, &MainWindow::_start_capture);
 }
 

@@ -5,8 +5,10 @@
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
 #include "platform/desktop.h"
+#include "platform/window_presence.h"
 #include "platform/x11_grab.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 QSize first_snip_window_size(const QSize& available, const QSize& snip)
 {
@@ -54,35 +57,104 @@ std::optional<QPixmap> take_full_screen(Desktop& desktop, QScreen* screen)
     return as_snip(*picture);
 }
 
-CaptureWorkflow::CaptureWorkflow(QWidget* window, QObject* parent)
-    : QObject(parent), _window(window)
+CaptureWorkflow::CaptureWorkflow(QWidget* window, WindowPresence* presence, ScreenSource source,
+                                 QObject* parent)
+    : QObject(parent), _window(window), _presence(presence), _source(source),
+      _portal_patience(new QTimer(this))
 {
+    _portal_patience->setSingleShot(true);
+    _portal_patience->setInterval(PORTAL_PATIENCE_MS);
+    connect(_portal_patience, &QTimer::timeout, this, &CaptureWorkflow::_on_portal_patience_over);
     connect(this, &CaptureWorkflow::finished, this, &CaptureWorkflow::_end);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &CaptureWorkflow::_on_screens_changed);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CaptureWorkflow::_on_screens_changed);
+    // A task bar or Alt+Tab may bring the window up over an open capture and take
+    // the keyboard from it: the capture takes it back.
+    connect(_presence, &WindowPresence::shown_during_capture, this, [this]() {
+        if (_stage == CaptureStage::OverlaysOpen)
+            _to_front();
+    });
 }
 
 CaptureWorkflow::~CaptureWorkflow() = default;
 
-void CaptureWorkflow::begin(int delay_ms, SnipMode mode)
+CaptureAnswer CaptureWorkflow::request(int delay_ms, SnipMode mode)
 {
-    _capturing = true;
-    _hides_window = screen_needs_portal();
-    if (_hides_window) {
-        _window->hide();
-    } else {
-        // Hidden in the tray, it is off the screen already, and stays there.
-        if (_window->isVisible())
-            _window->showMinimized();
-        // What the grab and the overlay fill is made ready during the wait, not after.
-        QTimer::singleShot(0, this, [this, mode]() { prepare(mode); });
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        // An overlay under an application-modal dialog would take no input at all.
+        _presence->show();
+        dialog->raise();
+        dialog->activateWindow();
+        return CaptureAnswer::DialogOpen;
     }
-    QTimer::singleShot(delay_ms, this, [this]() { _when_window_gone(0); });
+    switch (_stage) {
+    case CaptureStage::Idle:
+        _begin(delay_ms, mode);
+        return CaptureAnswer::Started;
+    case CaptureStage::PortalPending:
+        if (_portal_gave_up) {
+            _forget_portal_request();  // the window is back: a new request replaces it
+            _begin(delay_ms, mode);
+            return CaptureAnswer::Started;
+        }
+        // Asking again is the way out of the desktop's question.
+        _forget_portal_request();
+        emit finished();
+        return CaptureAnswer::Underway;
+    case CaptureStage::Waiting:
+    case CaptureStage::OverlaysOpen:
+        _to_front();
+        return CaptureAnswer::Underway;
+    }
+    return CaptureAnswer::Underway;
+}
+
+void CaptureWorkflow::request_window()
+{
+    if (_stage == CaptureStage::Idle || _presence->place() != WindowPresence::Place::Aside) {
+        _presence->show();
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+        return;
+    }
+    _presence->show_after_capture();
+    _to_front();
+}
+
+void CaptureWorkflow::_to_front()
+{
+    if (_stage != CaptureStage::OverlaysOpen)
+        return;  // nothing of the capture is on the screen yet
+    if (SnipOverlay* overlay = _focused_overlay()) {
+        overlay->activateWindow();
+        overlay->raise();
+    }
+}
+
+void CaptureWorkflow::_begin(int delay_ms, SnipMode mode)
+{
+    _stage = CaptureStage::Waiting;
+    _snip_arrived = false;
+    _portal_gave_up = false;
+    const int generation = ++_generation;
+    _presence->step_aside(_source == ScreenSource::Portal);
+    // What the grab and the overlay fill is made ready during the wait, not after.
+    if (_source == ScreenSource::X11Grab)
+        QTimer::singleShot(0, this, [this, mode, generation]() {
+            if (generation == _generation && _stage == CaptureStage::Waiting)
+                prepare(mode);
+        });
+    QTimer::singleShot(delay_ms, this, [this, generation]() {
+        if (generation == _generation && _stage == CaptureStage::Waiting)
+            _when_window_gone(0);
+    });
 }
 
 void CaptureWorkflow::prepare(SnipMode mode)
 {
-    if (screen_needs_portal())
+    if (_source == ScreenSource::Portal)
         return;  // the portal's picture comes in a buffer of its own
     // The windows first: making them takes answers from the X server, which would
     // wait behind its writing into fresh grab buffers. While it writes, we map in
@@ -102,18 +174,23 @@ void CaptureWorkflow::prepare(SnipMode mode)
 
 void CaptureWorkflow::_when_window_gone(int waited_ms)
 {
+    if (_stage != CaptureStage::Waiting)
+        return;
     // The delay is the least wait: on a busy machine the window manager may not
     // have taken the window off the screen yet, and the picture would hold it.
     const bool shown = Desktop::current().still_shown(_window);
-    if (shown && waited_ms >= MINIMISE_GRACE_MS && !_hides_window && _window->isVisible()) {
+    if (shown && waited_ms >= MINIMISE_GRACE_MS && !_presence->hidden_for_capture() &&
+        _window->isVisible()) {
         // A window manager that ignored the minimise (or has not got to it): the
         // window leaves the screen by itself, and comes back when the capture ends.
-        _hides_window = true;
-        _window->hide();
+        _presence->hide_instead();
     }
     if (shown && waited_ms < WINDOW_GONE_LIMIT_MS) {
-        QTimer::singleShot(WINDOW_GONE_POLL_MS, this,
-                           [this, waited_ms]() { _when_window_gone(waited_ms + WINDOW_GONE_POLL_MS); });
+        const int generation = _generation;
+        QTimer::singleShot(WINDOW_GONE_POLL_MS, this, [this, waited_ms, generation]() {
+            if (generation == _generation)
+                _when_window_gone(waited_ms + WINDOW_GONE_POLL_MS);
+        });
         return;
     }
     emit due();
@@ -121,7 +198,9 @@ void CaptureWorkflow::_when_window_gone(int waited_ms)
 
 void CaptureWorkflow::take(SnipMode mode)
 {
-    if (screen_needs_portal())
+    if (_stage == CaptureStage::Idle)
+        _stage = CaptureStage::Waiting;  // taken at once, without a request's wait
+    if (_source == ScreenSource::Portal)
         _capture_through_portal(mode);
     else if (mode != SnipOverlay::FULLSCREEN)
         _show_overlays(mode, std::nullopt);
@@ -132,28 +211,32 @@ void CaptureWorkflow::take(SnipMode mode)
 void CaptureWorkflow::_take_full_screen()
 {
     if (const auto snip = take_full_screen(Desktop::current(), full_screen_target(_window, true)))
-        emit snip_taken(*snip);
+        _on_snip(*snip);
+    else if (_presence->place() == WindowPresence::Place::Aside)
+        _presence->show_after_capture();  // nothing to show it with: back as it was
     else
-        _window->showNormal();  // nothing to show it with: back as it was
+        _presence->show();
     emit finished();
+}
+
+void CaptureWorkflow::_on_snip(const QPixmap& snip)
+{
+    _snip_arrived = true;
+    emit snip_taken(snip);
 }
 
 void CaptureWorkflow::_end()
 {
-    _capturing = false;
-    // A hidden window has no task-bar entry to bring it back by: it returns, with a
-    // snip or without, once the capture is over.
-    if (_hides_window && !_window->isVisible()) {
-        _window->showNormal();
-        _window->activateWindow();
-        _window->raise();
-    }
-    _hides_window = false;
+    _stage = CaptureStage::Idle;
+    _portal_patience->stop();
+    _portal_gave_up = false;
+    _presence->capture_over(_snip_arrived);
+    _snip_arrived = false;
     // Back in the tray (a capture from there, cancelled), the program keeps no
     // screen-sized buffer, as when it was hidden there; the next capture makes them
     // again during its wait. Not from inside the overlay's own signal: after it.
     QTimer::singleShot(0, this, [this]() {
-        if (!_capturing && !_window->isVisible())
+        if (!capturing() && !_window->isVisible())
             release_overlay();
     });
 }
@@ -161,34 +244,55 @@ void CaptureWorkflow::_end()
 void CaptureWorkflow::_capture_through_portal(SnipMode mode)
 {
     _forget_portal_request();  // a request still out is closed: the newest capture counts
+    _stage = CaptureStage::PortalPending;
     _portal = new PortalScreenshot(this);
-    connect(_portal, &PortalScreenshot::picture_ready, this, [this, mode](const QImage& picture) {
-        if (mode != SnipOverlay::FULLSCREEN) {
-            _show_overlays(mode, picture);
-            return;
-        }
-        // The pointer is not known to a Wayland client away from its own windows.
-        emit snip_taken(as_snip(portal_screen_picture(picture, full_screen_target(_window, false))));
+    connect(_portal, &PortalScreenshot::picture_ready, this,
+            [this, mode](const QImage& picture) { _on_portal_picture(mode, picture); });
+    connect(_portal, &PortalScreenshot::failed, this, [this](bool refused) {
+        std::exchange(_portal, nullptr)->deleteLater();
+        // The window is back before the message, which waits for the user.
+        _presence->show_after_capture();
         emit finished();
+        emit failed(QString::fromUtf8(refused ? CAPTURE_REFUSED_TEXT : CAPTURE_FAILED_TEXT));
     });
-    connect(_portal, &PortalScreenshot::failed, this, [this]() {
-        emit failed();
-        emit finished();
-    });
+    _portal_patience->start();
     _portal->request();
 }
 
-bool CaptureWorkflow::cancel_portal_request()
+void CaptureWorkflow::_on_portal_picture(SnipMode mode, const QImage& picture)
 {
-    if (!_portal || !_portal->waiting())
-        return false;
-    _forget_portal_request();
+    std::exchange(_portal, nullptr)->deleteLater();
+    _portal_patience->stop();
+    if (_portal_gave_up) {
+        // The window came back while the desktop kept us waiting: out of the
+        // picture again, under the overlay.
+        _portal_gave_up = false;
+        _presence->step_aside(true);
+    }
+    if (mode != SnipOverlay::FULLSCREEN) {
+        _show_overlays(mode, picture);
+        return;
+    }
+    // The pointer is not known to a Wayland client away from its own windows.
+    _on_snip(as_snip(portal_screen_picture(picture, full_screen_target(_window, false))));
     emit finished();
-    return true;
+}
+
+void CaptureWorkflow::_on_portal_patience_over()
+{
+    if (_stage != CaptureStage::PortalPending)
+        return;
+    // Still listening: an answer that comes later goes on to the overlay.
+    _portal_gave_up = true;
+    _presence->capture_over(false);
+    if (_presence->place() != WindowPresence::Place::Shown)
+        _presence->show();
+    emit unanswered();
 }
 
 void CaptureWorkflow::_forget_portal_request()
 {
+    _portal_patience->stop();
     if (!_portal)
         return;
     _portal->disconnect(this);
@@ -211,7 +315,7 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
         if (_overlays[i]->target_screen() == focused)
             focused_index = i;
     }
-    _overlays_open = true;
+    _stage = CaptureStage::OverlaysOpen;
     // The overlay where the user is goes first: sway leaves unseen a full-screen
     // window that the output with the keyboard gets after another one. On X11 it
     // has the keyboard back once all are shown; a Wayland desktop decides that.
@@ -244,7 +348,7 @@ QList<QScreen*> CaptureWorkflow::_overlay_screens() const
     // An X11 client of a Wayland desktop cannot say where its full-screen windows
     // go: sway puts them all on the output that has the keyboard, one over another.
     // There it keeps to one overlay, on the screen the window was on.
-    if (screen_needs_portal() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (_source == ScreenSource::Portal && QGuiApplication::platformName() == QLatin1String("xcb"))
         return {full_screen_target(_window, false)};
     return QGuiApplication::screens();
 }
@@ -260,7 +364,7 @@ void CaptureWorkflow::_ensure_overlays(SnipMode mode)
     _overlays.clear();
     for (QScreen* screen : screens) {
         auto overlay = std::make_unique<SnipOverlay>(mode, screen);
-        connect(overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::snip_taken);
+        connect(overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::_on_snip);
         connect(overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::_on_overlay_closed);
         _overlays.push_back(std::move(overlay));
     }
@@ -268,9 +372,9 @@ void CaptureWorkflow::_ensure_overlays(SnipMode mode)
 
 void CaptureWorkflow::_on_overlay_closed()
 {
-    if (!_overlays_open)
+    if (_stage != CaptureStage::OverlaysOpen)
         return;  // one of the others, closed by this
-    _overlays_open = false;
+    _stage = CaptureStage::Waiting;  // until finished ends it
     for (const auto& overlay : _overlays)
         overlay->close();
     emit finished();
@@ -280,11 +384,11 @@ void CaptureWorkflow::_on_screens_changed()
 {
     // The pictures no longer match the screens: the capture ends without a snip,
     // and the overlays and buffers are made again for the new screens.
-    if (_overlays_open)
+    if (_stage == CaptureStage::OverlaysOpen)
         _on_overlay_closed();
     QTimer::singleShot(0, this, [this]() {
         release_grab_buffer();
-        if (!_overlays_open)
+        if (_stage != CaptureStage::OverlaysOpen)
             _overlays.clear();
     });
 }
@@ -295,6 +399,15 @@ void CaptureWorkflow::release_overlay()
     if (std::none_of(_overlays.begin(), _overlays.end(),
                      [](const auto& overlay) { return overlay->isVisible(); }))
         _overlays.clear();
+}
+
+SnipOverlay* CaptureWorkflow::_focused_overlay() const
+{
+    QScreen* focused = full_screen_target(_window, _source == ScreenSource::X11Grab);
+    for (const auto& overlay : _overlays)
+        if (overlay->target_screen() == focused)
+            return overlay.get();
+    return _overlays.empty() ? nullptr : _overlays.front().get();
 }
 
 SnipOverlay* CaptureWorkflow::overlay() const

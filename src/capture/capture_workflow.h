@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ids.h"
+#include "platform/screen_source.h"
 
 #include <QObject>
 #include <QImage>
@@ -14,7 +15,9 @@ class Desktop;
 class PortalScreenshot;
 class SnipOverlay;
 class QScreen;
+class QTimer;
 class QWidget;
+class WindowPresence;
 
 // Window size after the first snip: the snip at most 70 % of the available area
 // (desktop pixels), never enlarged, plus the window's chrome; at least 552 x 230.
@@ -32,41 +35,74 @@ std::optional<QPixmap> take_full_screen(Desktop& desktop, QScreen* screen);
 // What the user is told when no picture of the screen could be had.
 constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
 constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
+// Said in the title when a capture was asked for while a dialog waits for the user.
+constexpr const char CAPTURE_DIALOG_OPEN_TEXT[] = "Cierre primero el cuadro de diálogo abierto";
 
-// One capture from the request to the snip, in every mode, on X11 and through the
-// screenshot portal: puts the window out of the picture, waits, takes the screens
-// (the selecting modes on one overlay a screen, each with its own screen's picture
-// at its own scale, reused capture after capture, closed and without a picture in
-// between), hands the snip on through snip_taken and brings the window back. Owns
-// whether a capture is under way.
+// A capture's stages, from the request to the snip.
+enum class CaptureStage {
+    Idle,           // none under way
+    Waiting,        // the delay, and the window leaving the screen
+    PortalPending,  // the desktop's screenshot portal has not answered yet
+    OverlaysOpen,   // the user picks on the frozen screens
+};
+
+// What a request for a capture got: the same answer for every entry point.
+enum class CaptureAnswer {
+    Started,     // a capture begins
+    Underway,    // one is under way already: it was brought to the front
+    DialogOpen,  // a dialog of the program waits for the user: it was brought to the front
+};
+
+// What the user is told when the desktop refused the screenshot, and when it kept
+// the request unanswered past its own limit.
+constexpr const char CAPTURE_REFUSED_TEXT[] =
+    "El escritorio no dejó capturar la pantalla: se denegó el permiso o se canceló la "
+    "captura.\n\nGNOME recuerda un permiso denegado en su almacén de permisos (tabla "
+    "«screenshot») y no vuelve a preguntar. Para que pregunte de nuevo, ejecute:\n\n"
+    "gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore "
+    "--object-path /org/freedesktop/impl/portal/PermissionStore --method "
+    "org.freedesktop.impl.portal.PermissionStore.Delete screenshot screenshot";
+constexpr const char CAPTURE_UNANSWERED_TEXT[] =
+    "El escritorio no respondió a la petición de captura. Puede pedir otra captura; "
+    "si el escritorio aún responde, la captura sigue.";
+// How long a portal request may go unanswered before the window comes back: GNOME's
+// portal gives up on its own question after 25 s without saying so.
+constexpr int PORTAL_PATIENCE_MS = 25000;
+
+// One capture from the request to the snip, in every mode, with the screen source
+// chosen at start: puts the window out of the picture (through its WindowPresence),
+// waits, takes the screens (the selecting modes on one overlay a screen, each with
+// its own screen's picture at its own scale, reused capture after capture, closed
+// and without a picture in between), hands the snip on through snip_taken and
+// brings the window back. The one owner of a capture's stage: every request for a
+// capture or for the window comes through request() or request_window().
 class CaptureWorkflow : public QObject {
     Q_OBJECT
 public:
-    // window: what goes out of the picture during a capture and comes back after.
-    explicit CaptureWorkflow(QWidget* window, QObject* parent = nullptr);
+    // window: what goes out of the picture during a capture and comes back after,
+    // moved only through presence.
+    CaptureWorkflow(QWidget* window, WindowPresence* presence, ScreenSource source,
+                    QObject* parent = nullptr);
     ~CaptureWorkflow() override;
 
-    // A capture asked for, expected in mode: the window goes (hidden where the
-    // screen comes from the portal, since a Wayland desktop may not honour a
-    // minimise; minimised otherwise, unless it is hidden in the tray already), the
-    // grab's buffer and the overlay's window are made ready, and due comes after
-    // delay_ms.
-    void begin(int delay_ms, SnipMode mode);
+    // A capture asked for, from any entry point. With a dialog of the program open,
+    // the window and the dialog come to the front and nothing starts; during a
+    // capture, that capture comes to the front (a portal request the desktop still
+    // holds is closed instead: asking again is the way out of its question, unless
+    // the window came back without an answer, when a new request replaces it).
+    CaptureAnswer request(int delay_ms, SnipMode mode);
+    // The window asked for (a tray click, "Mostrar Velquin", the bus): at once, or,
+    // during a capture, once it ends; the capture keeps the keyboard meanwhile.
+    void request_window();
     // Makes the buffers that a capture in mode fills ready (the grab's, the
-    // overlay's window): begin() does it during its wait, and a caller that knows a
-    // capture is coming may start sooner.
+    // overlay's window): a capture does it during its wait, and a caller that knows
+    // a capture is coming may start sooner.
     void prepare(SnipMode mode);
     // Takes the screen now, in mode: the overlay, the portal's picture, or at once
     // the whole screen as the snip.
     void take(SnipMode mode);
-    // From begin() until the capture is over, with a snip or without.
-    bool capturing() const { return _capturing; }
-    // Whether the window was hidden, not minimised: it comes back only once the
-    // capture is over (mapped under a Wayland overlay it could end up covering it).
-    bool hides_window() const { return _hides_window; }
-    // A portal request still waiting (for the desktop, or for the user to allow it)
-    // is closed and the capture ends without a snip; false when none was waiting.
-    bool cancel_portal_request();
+    CaptureStage stage() const { return _stage; }
+    bool capturing() const { return _stage != CaptureStage::Idle; }
     // The overlay over the primary screen (null until one is made).
     SnipOverlay* overlay() const;
     // Lets the kept overlay windows and their pixel buffers go, and the grab's
@@ -79,11 +115,17 @@ signals:
     void snip_taken(const QPixmap& snip);
     // The capture is over, with a snip or without.
     void finished();
-    // No picture of the screen could be had: nothing was shown.
-    void failed();
+    // No picture of the screen could be had: nothing was shown. text says why.
+    void failed(const QString& text);
+    // The portal kept the request past PORTAL_PATIENCE_MS: the window is back.
+    void unanswered();
 
 private:
+    void _begin(int delay_ms, SnipMode mode);
+    void _to_front();
     void _capture_through_portal(SnipMode mode);
+    void _on_portal_picture(SnipMode mode, const QImage& picture);
+    void _on_portal_patience_over();
     void _take_full_screen();
     // Emits due once the window is off the screen (or after a limit).
     void _when_window_gone(int waited_ms);
@@ -98,16 +140,22 @@ private:
     // Each overlay's picture, in the overlays' order: every screen is grabbed before
     // any overlay shows (one frozen moment, and no overlay in another's picture).
     std::vector<QPixmap> _overlay_pictures(const std::optional<QImage>& desktop_picture) const;
+    SnipOverlay* _focused_overlay() const;
     // Any overlay that closes (a snip, Esc, a right click) closes them all.
     void _on_overlay_closed();
+    void _on_snip(const QPixmap& snip);
     void _on_screens_changed();
     void _forget_portal_request();
     void _end();
 
     QWidget* _window;
+    WindowPresence* _presence;
+    const ScreenSource _source;
+    CaptureStage _stage = CaptureStage::Idle;
+    int _generation = 0;  // which capture a deferred step belongs to
+    bool _snip_arrived = false;
+    bool _portal_gave_up = false;  // the window came back without the portal's answer
     std::vector<std::unique_ptr<SnipOverlay>> _overlays;
-    bool _overlays_open = false;
     PortalScreenshot* _portal = nullptr;
-    bool _capturing = false;
-    bool _hides_window = false;
+    QTimer* _portal_patience = nullptr;
 };

@@ -18,25 +18,6 @@ namespace {
 constexpr int PORTAL_CALL_TIMEOUT_MS = 60000;
 }  // namespace
 
-bool needs_portal(const QString& platform, const QString& session_type, bool wayland_display,
-                  const QString& screen_name)
-{
-    if (platform.startsWith(QLatin1String("wayland")))
-        return true;
-    if (platform != QLatin1String("xcb"))
-        return false;
-    return wayland_display || session_type == QLatin1String("wayland") ||
-           screen_name.startsWith(QLatin1String("XWAYLAND"));
-}
-
-bool screen_needs_portal()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return needs_portal(QGuiApplication::platformName(), qEnvironmentVariable("XDG_SESSION_TYPE"),
-                        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
-                        screen ? screen->name() : QString());
-}
-
 PortalScreenshot::PortalScreenshot(QObject* parent)
     : QObject(parent)
 {
@@ -47,7 +28,7 @@ void PortalScreenshot::request()
     _waiting = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QTimer::singleShot(0, this, &PortalScreenshot::_fail);
+        QTimer::singleShot(0, this, [this]() { _fail(); });
         return;
     }
     // A portal that goes away will never answer.
@@ -136,17 +117,17 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
         return;
     }
     if (image.isNull()) {
-        _fail();  // refused, cancelled, unreadable or implausible
+        _fail(response == 1 || response == 2);  // refused, cancelled, unreadable or implausible
         return;
     }
     _waiting = false;
     emit picture_ready(image);
 }
 
-void PortalScreenshot::_fail()
+void PortalScreenshot::_fail(bool refused)
 {
     if (!_waiting)
         return;  // answered already: a late error changes nothing
     _waiting = false;
-    emit failed();
+    emit failed(refused);
 }

@@ -4,20 +4,10 @@
 #include <QTimer>
 #include <QVariantMap>
 
-// Whether the screen must come from the desktop's screenshot portal: on a Wayland
-// session a program cannot read the screen itself. True for a native Wayland client,
-// and for an X11 client of a Wayland session or of an Xwayland server (whose root
-// window reads back black). The session is told by WAYLAND_DISPLAY or
-// XDG_SESSION_TYPE, the server by its outputs' names ("XWAYLAND0", ...).
-bool screen_needs_portal();
-
-// Pure part of the rule above, for tests.
-bool needs_portal(const QString& platform, const QString& session_type, bool wayland_display,
-                  const QString& screen_name);
-
 // One non-interactive screenshot through org.freedesktop.portal.Screenshot. The
 // answer comes through the event loop: exactly one of picture_ready (the portal's
-// picture of every output, at its own scale) or failed.
+// picture of every output, at its own scale) or failed (refused: the portal said no,
+// or the user cancelled; otherwise no portal, or no usable picture).
 //
 // Only the connection that owns the portal's name is heard, on a request path made
 // with an unguessable token. There is no time limit while the portal keeps the
@@ -37,7 +27,7 @@ public:
 
 signals:
     void picture_ready(const QImage& desktop_picture);
-    void failed();
+    void failed(bool refused);
 
 private slots:
     void _on_response(uint response, const QVariantMap& results);
@@ -45,7 +35,7 @@ private slots:
 private:
     void _listen_on(const QString& path);
     void _stop_listening();
-    void _fail();
+    void _fail(bool refused = false);
 
     QString _request_path;
     bool _waiting = false;

@@ -42,10 +42,25 @@ PrintKeyGrab::PrintKeyGrab(QObject* parent)
 {
     if (!QX11Info::isPlatformX11())
         return;
+    _grabbed = _grab();
+    if (!_grabbed)
+        return;
+    xcb_connection_t* c = QX11Info::connection();
+    const char name[] = "XKEYBOARD";
+    xcb_query_extension_reply_t* xkb =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    if (xkb && xkb->present)
+        _xkb_first_event = xkb->first_event;
+    std::free(xkb);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool PrintKeyGrab::_grab()
+{
     xcb_connection_t* c = QX11Info::connection();
     _keycodes = keycodes_for(c, KEYSYM_PRINT);
     if (_keycodes.empty())
-        return;
+        return false;
     bool refused = false;
     for (xcb_keycode_t code : _keycodes)
         for (uint16_t modifiers : MODIFIER_VARIANTS) {
@@ -55,20 +70,16 @@ PrintKeyGrab::PrintKeyGrab(QObject* parent)
             refused = refused || error;  // BadAccess: another client holds it
             std::free(error);
         }
-    _grabbed = !refused;
-    if (!_grabbed) {
+    if (refused)
         _ungrab();  // none of it, rather than some variants
-        return;
-    }
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    return !refused;
 }
 
 PrintKeyGrab::~PrintKeyGrab()
 {
-    if (!_grabbed)
-        return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    _ungrab();
+    if (_grabbed)
+        _ungrab();
 }
 
 void PrintKeyGrab::_ungrab()
@@ -82,11 +93,29 @@ void PrintKeyGrab::_ungrab()
     xcb_flush(c);
 }
 
+bool PrintKeyGrab::_keymap_changed(const void* message) const
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const int type = event->response_type & ~0x80;
+    if (type == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request ==
+               XCB_MAPPING_KEYBOARD;
+    // XKB's events share one number; the second byte tells which: 0 a new keyboard,
+    // 1 a new map.
+    return _xkb_first_event >= 0 && type == _xkb_first_event && event->pad0 <= 1;
+}
+
 bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, long*)
 {
     if (type != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<xcb_generic_event_t*>(message);
+    if (_keymap_changed(event)) {
+        // Qt reads the new keymap too: the event goes on.
+        _ungrab();
+        _grabbed = _grab();
+        return false;
+    }
     if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
         return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);

@@ -59,6 +59,14 @@ void Desktop::warning(QWidget* parent, const QString& title, const QString& text
     QMessageBox::warning(parent, title, text);
 }
 
+void Desktop::notice(QWidget* parent, const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 bool Desktop::start_detached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);

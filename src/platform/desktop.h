@@ -27,6 +27,8 @@ public:
     virtual QColor pick_color(const QColor& initial, QWidget* parent, const QString& title);
     virtual void information(QWidget* parent, const QString& title, const QString& text);
     virtual void warning(QWidget* parent, const QString& title, const QString& text);
+    // A message that does not wait for its answer: the program takes input meanwhile.
+    virtual void notice(QWidget* parent, const QString& title, const QString& text);
     // Starts a program from an argument list, without a shell and without waiting.
     virtual bool start_detached(const QString& program, const QStringList& arguments);
 

@@ -2,7 +2,9 @@
 
 #include "platform/spawn.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -39,6 +41,48 @@ bool clipboard_manager_present()
 
 namespace {
 
+// Restarts a timer on every event of a paste: a program's request, and the property
+// changes by which it takes a large picture piece by piece.
+class PasteTraffic : public QAbstractNativeEventFilter {
+public:
+    explicit PasteTraffic(QTimer& quiet) : _quiet(quiet)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PasteTraffic() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, long*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const int kind = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
+        if (kind == XCB_SELECTION_REQUEST || kind == XCB_PROPERTY_NOTIFY)
+            _quiet.start();
+        return false;
+    }
+
+private:
+    QTimer& _quiet;
+};
+
+// A paste asked for just before the quit is served to its end before anyone else
+// takes the clipboard: its request waits in the queue the event loop left, and a
+// large picture goes in pieces, each asked for. Runs until the clipboard has been
+// quiet for a moment (a few seconds at most).
+void finish_pastes_under_way()
+{
+    constexpr int QUIET_MS = 300;
+    constexpr int LIMIT_MS = 5000;
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(QUIET_MS);
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer::singleShot(LIMIT_MS, &loop, &QEventLoop::quit);
+    const PasteTraffic traffic(quiet);
+    quiet.start();
+    loop.exec();
+}
+
 // The picture goes to the keeper through a private file that it removes once read.
 QString write_hand_over_file(const QByteArray& png)
 {
@@ -70,6 +114,9 @@ bool hand_over_clipboard(const QString& keeper_program, const QString& display)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!QX11Info::isPlatformX11() || !clipboard->ownsClipboard())
         return false;
+    finish_pastes_under_way();
+    if (!clipboard->ownsClipboard())
+        return false;  // another program took it meanwhile
     // The bytes a paste gets: not encoded again.
     const QMimeData* offered = clipboard->mimeData();
     const QByteArray png = offered ? offered->data(QStringLiteral("image/png")) : QByteArray();

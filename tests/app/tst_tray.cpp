@@ -4,6 +4,7 @@
 #include "support/test_access.h"
 
 #include <QMenu>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -123,6 +124,21 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 2000);
+    }
+
+    // A window a cancelled capture left minimised comes back from the tray shown, not
+    // iconified out of sight.
+    void restore_undoes_a_minimise()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        window.show();
+        window.showMinimized();
+        window._tray_minimize();
+        window._tray_restore();
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QVERIFY(!(window.windowHandle()->windowStates() & Qt::WindowMinimized));
     }
 };
 

@@ -1,10 +1,12 @@
-#include "capture/portal_screenshot.h"
+#include "platform/screen_source.h"
 #include "support/snipped_window.h"
 #include "support/widget_events.h"
 #include "widgets/flat_controls.h"
 #include "widgets/toolbar_row.h"
 
+#include <QDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QtTest>
 
@@ -138,7 +140,9 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
-    void two_quick_requests_give_two_overlays()
+    // A second request while the first capture waits is answered by that capture:
+    // one overlay, whose snip reaches the canvas and brings the window back.
+    void two_quick_requests_give_one_capture()
     {
         FakeDesktopScope fake;
         fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
@@ -147,10 +151,11 @@ private slots:
         window.show();
         window._start_capture();
         window._start_capture();
-        QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 2, 2000);
-        QVERIFY(in.overlay());
-        QVERIFY(in.overlay()->isVisible());
-        // The overlay's snip reaches the canvas and brings the window back.
+        QTRY_VERIFY_WITH_TIMEOUT(in.overlay() && in.overlay()->isVisible(), 2000);
+        QTest::qWait(300);
+        QCOMPARE(fake.desktop.grabs, 1);
+        window.request_capture();  // with the overlay open: it stays, nothing more grabbed
+        QCOMPARE(fake.desktop.grabs, 1);
         QPointer<SnipOverlay> overlay = in.overlay();
         send_drag(overlay, {QPoint(10, 10), QPoint(110, 60)});
         QCOMPARE(in.current_snip()->size(), QSize(100, 50));
@@ -169,6 +174,71 @@ private slots:
         QVERIFY(s.window.isMinimized());
         QCOMPARE(s.in.current_snip()->size(), QSize(50, 40));
         QCOMPARE(s.strokes(), 1);
+    }
+
+    // A request while a dialog of the program waits for the user: no overlay under
+    // an application-modal dialog (it would take no input), the dialog to the front
+    // and the title saying why.
+    void request_with_a_dialog_open_starts_nothing()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        window.show();
+        QDialog dialog(&window);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.open();
+        window.request_capture();
+        window._start_capture();
+        QTest::qWait(400);
+        QCOMPARE(fake.desktop.grabs, 0);
+        QVERIFY(window.isVisible() && !window.isMinimized());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(in.title_bar().title_label->text(), QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
+        dialog.reject();
+        window.request_capture();
+        QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 1, 2000);
+    }
+
+    // The window asked for during a capture (a tray click, Activate): the overlay
+    // keeps the screen and the keyboard; the window comes once the capture is over,
+    // also when it is cancelled.
+    void window_asked_for_during_a_capture_comes_after_it()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        window.show();
+        window._start_capture();
+        window._tray_restore();  // while it waits
+        QVERIFY(window.isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(in.overlay() && in.overlay()->isVisible(), 2000);
+        window._tray_restore();  // with the overlay up
+        QVERIFY(window.isMinimized());
+        QVERIFY(in.overlay()->isVisible());
+        QTest::keyClick(in.overlay(), Qt::Key_Escape);
+        QVERIFY(window.isVisible() && !window.isMinimized());
+    }
+
+    // A mode asked for over the bus while a capture waits is not the waiting
+    // capture's: that one keeps its mode, in the drop-down too.
+    void mode_chosen_while_a_capture_waits_is_kept_out()
+    {
+        FakeDesktopScope fake;
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        window.show();
+        window._start_capture();
+        window.choose_mode(3);
+        QCOMPARE(in.snip_mode(), SnipOverlay::RECTANGULAR);
+        QCOMPARE(in.toolbar().combo_mode->currentIndex(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(in.overlay() && in.overlay()->isVisible(), 2000);
+        QTest::keyClick(in.overlay(), Qt::Key_Escape);
+        window.choose_mode(3);
+        QCOMPARE(in.snip_mode(), SnipOverlay::FULLSCREEN);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestOutput : public QObject {
     Q_OBJECT
@@ -359,6 +360,8 @@ private slots:
         QTest::newRow("a planted link") << "link" << "es un enlace";
         QTest::newRow("open to others") << "0777" << "otros usuarios";
         QTest::newRow("a file") << "file" << "no es una carpeta";
+        // Made first by someone else, private to them (only root can plant it here).
+        QTest::newRow("another user's") << "other" << "pertenece a otro usuario";
     }
     void refused_private_folder_is_named_with_why()
     {
@@ -371,7 +374,12 @@ private slots:
             QVERIFY(QFile::link(dir.path(), planted));
         else if (plant == "file")
             QVERIFY(QFile(planted).open(QIODevice::WriteOnly));
-        else
+        else if (plant == "other") {
+            if (::getuid() != 0)
+                QSKIP("giving a folder to another user needs root");
+            QVERIFY(QDir().mkdir(planted) && ::chmod(QFile::encodeName(planted).constData(), 0700) == 0);
+            QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+        } else
             QVERIFY(QDir().mkdir(planted) && ::chmod(QFile::encodeName(planted).constData(), 0777) == 0);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         FakeDesktop desktop;

@@ -56,6 +56,10 @@ struct FakeDesktop : Desktop {
     {
         messages << QStringLiteral("info|") + title + '|' + text;
     }
+    void notice(QWidget*, const QString& title, const QString& text) override
+    {
+        messages << QStringLiteral("notice|") + title + '|' + text;
+    }
     void warning(QWidget*, const QString& title, const QString& text) override
     {
         messages << QStringLiteral("warning|") + title + '|' + text;

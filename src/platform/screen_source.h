@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+// Where a capture's picture of the screen comes from. Chosen once, at start
+// (detect_screen_source), and handed to whoever needs to know.
+enum class ScreenSource {
+    X11Grab,  // the program reads the X server's screen itself
+    Portal,   // the desktop's screenshot portal hands it a picture
+};
+
+// Whether the screen must come from the desktop's screenshot portal: on a Wayland
+// session a program cannot read the screen itself. True for a native Wayland client,
+// and for an X11 client of a Wayland session or of an Xwayland server (whose root
+// window reads back black). The session is told by WAYLAND_DISPLAY or
+// XDG_SESSION_TYPE, the server by its outputs' names ("XWAYLAND0", ...).
+bool needs_portal(const QString& platform, const QString& session_type, bool wayland_display,
+                  const QString& screen_name);
+
+// The rule above, applied to this process (once a QGuiApplication exists).
+ScreenSource detect_screen_source();

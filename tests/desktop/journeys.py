@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""Random journeys on the real program: sequences of what users do, in the order
+they mix them, with the invariants that keep a user out of dead ends checked as it
+goes. Run inside a private X session (journeys.sh enters one).
+
+    journeys.py --seed N --steps M [--portal never|late|refused]
+
+Every failure names the seed and the steps so far: the same seed replays them."""
+import argparse
+import hashlib
+import os
+import random
+import re
+import subprocess
+import sys
+import time
+
+BIN = os.environ["VELQUIN_BIN"]
+WORK = os.environ["WORK"]
+PORTAL_CONTROL = os.environ.get("JOURNEY_PORTAL_CONTROL", "")
+BUS_NAME = "org.velquin.Velquin"
+BUS_PATH = "/org/velquin/Velquin"
+MODES = ["rectangle", "freeform", "window", "fullscreen"]
+# Where the controls sit in the main window, logical pixels from its top-left corner.
+TITLE_ROW, TOOLBAR_ROW = 18, 56
+CONTROL_X = {"close": 20, "minimise": 43, "about": 97, "mode": 130, "delay": 275}
+# A generous wait: a loaded machine is slower, never red.
+WAIT = float(os.environ.get("VELQUIN_WAIT_FLOOR", "60"))
+# How long a capture may keep the window away with no overlay to show for it: the
+# desktop's own limit on its question, and some.
+PORTAL_LIMIT = 40
+
+
+def run(*args, timeout=30, check=False):
+    try:
+        return subprocess.run(args, capture_output=True, text=True, timeout=timeout, check=check).stdout
+    except (subprocess.TimeoutExpired, subprocess.CalledProcessError):
+        return ""
+
+
+def xdo(*args):
+    run("xdotool", *map(str, args))
+
+
+def wait_until(predicate, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+class Desktop:
+    """What the X server shows of the program."""
+
+    def __init__(self):
+        self.screen = tuple(int(v) for v in re.search(r"dimensions:\s+(\d+)x(\d+)", run("xdpyinfo")).groups())
+
+    def windows(self, visible=True):
+        found = []
+        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--classname", "velquin"]
+        for wid in run("xdotool", *args).split():
+            geometry = run("xdotool", "getwindowgeometry", "--shell", wid)
+            values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+            if "WIDTH" in values:
+                found.append((wid, int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])))
+        return found
+
+    @staticmethod
+    def kind(wid):
+        # The first standard type: Qt names KDE's own before it on frameless windows.
+        m = re.search(r"[= ]_NET_WM_WINDOW_TYPE_([A-Z_]+)", run("xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"))
+        return m.group(1) if m else ""
+
+    def main_window(self):
+        for w in self.windows():
+            if w[3] >= 552 and self.kind(w[0]) == "NORMAL":
+                return w
+        return None
+
+    def overlay(self):
+        for w in self.windows():
+            if w[1:] == (0, 0) + self.screen and self.kind(w[0]) == "UTILITY":
+                return w
+        return None
+
+    def dialog(self):
+        for w in self.windows():
+            if self.kind(w[0]) == "DIALOG":
+                return w
+        return None
+
+    def tray_icon(self):
+        # The icon's window in trayer: 22 x 22 at a "+X+Y" position on the root.
+        for line in run("xwininfo", "-root", "-tree").splitlines():
+            if '"velquin"' in line and "22x22" in line:
+                places = re.findall(r"\s\+(-?\d+)\+(-?\d+)", line)
+                if places:
+                    x, y = places[-1]
+                    return (int(x) + 11, int(y) + 11)
+        return None
+
+    def tray_menu_open(self):
+        return any(self.kind(w[0]) == "POPUP_MENU" for w in self.windows())
+
+
+class Journey:
+    def __init__(self, seed, steps, portal):
+        self.rng = random.Random(seed)
+        self.seed, self.steps, self.portal = seed, steps, portal
+        self.desk = Desktop()
+        self.done = []
+        self.proc = None
+        self.main_id = None
+        self.has_snip = False
+        self.user_files = self._user_files()
+        self.sums = self._sums()
+
+    # ---- the program ----------------------------------------------------------
+    def start(self):
+        log = open(os.path.join(WORK, "velquin.log"), "ab")
+        self.proc = subprocess.Popen([BIN], stdout=log, stderr=log, cwd=WORK)
+        if not wait_until(lambda: self.desk.main_window() is not None, WAIT):
+            self.fail("the main window never showed after a start")
+        self.main_id = self.desk.main_window()[0]
+        self.has_snip = False
+        time.sleep(0.3)
+
+    def alive(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def answers_on_bus(self):
+        out = run("gdbus", "call", "--session", "--dest", BUS_NAME, "--object-path", BUS_PATH,
+                  "--method", "org.freedesktop.DBus.Peer.Ping", timeout=WAIT)
+        return out.strip() == "()"
+
+    def bus(self, method, *args):
+        run("gdbus", "call", "--session", "--dest", BUS_NAME, "--object-path", BUS_PATH,
+            "--method", "org.freedesktop.Application." + method, *args, timeout=WAIT)
+
+    # ---- what a user does ------------------------------------------------------
+    def focus_main(self):
+        main = self.desk.main_window()
+        if main:
+            xdo("windowactivate", "--sync", main[0])
+            time.sleep(0.2)
+        return main
+
+    def click_control(self, name, row=TITLE_ROW):
+        main = self.desk.main_window()
+        if not main:
+            return False
+        xdo("mousemove", main[1] + CONTROL_X[name], main[2] + row, "click", "1")
+        time.sleep(0.3)
+        return True
+
+    def tray_menu(self, *keys):
+        icon = self.desk.tray_icon()
+        if not icon:
+            self.fail("no tray icon")
+        xdo("mousemove", icon[0] - 6, icon[1], "sleep", "0.1", "mousemove", *icon, "sleep", "0.1", "click", "3")
+        if wait_until(self.desk.tray_menu_open, 5):
+            time.sleep(0.2)
+            xdo("key", *keys)
+        else:
+            xdo("key", "Escape")  # a menu blocked by a dialog: the user gives up
+
+    def act_ctrl_n(self):
+        if self.focus_main():
+            xdo("key", "ctrl+n")
+
+    def act_print(self):
+        xdo("key", "Print")
+
+    def act_escape(self):
+        xdo("key", "Escape")
+
+    def act_right_click(self):
+        xdo("mousemove", self.desk.screen[0] // 2, self.desk.screen[1] // 2, "click", "3")
+
+    def act_drag(self):
+        w, h = self.desk.screen
+        x, y = self.rng.randrange(20, w // 2), self.rng.randrange(20, h // 2)
+        xdo("mousemove", x, y, "sleep", "0.1", "mousedown", "1")
+        for i in range(1, 6):
+            xdo("mousemove", x + 30 * i, y + 20 * i)
+            time.sleep(0.03)
+        xdo("mouseup", "1")
+        if self.desk.main_window():
+            self.has_snip = True  # likely; only the paste step relies on it, and checks
+
+    def act_save_dialog(self):
+        if self.focus_main():
+            xdo("key", "ctrl+s")
+
+    def act_about(self):
+        self.click_control("about")
+
+    def act_minimise_button(self):
+        self.click_control("minimise")
+
+    def act_close_button(self):
+        if self.click_control("close"):
+            self._after_quit()
+
+    def act_tray_click(self):
+        icon = self.desk.tray_icon()
+        if icon:
+            xdo("mousemove", *icon, "click", "1")
+
+    def act_tray_show(self):
+        self.tray_menu("Down", "Return")
+
+    def act_tray_capture(self):
+        self.tray_menu("Down", "Down", "Return")
+        time.sleep(0.4)  # its 300 ms before the capture
+
+    def act_tray_quit(self):
+        self.tray_menu("Up", "Return")
+        self._after_quit()
+
+    def act_task_bar(self):
+        # What a task bar or Alt+Tab sends: also for a minimised or hidden window.
+        if self.main_id:
+            xdo("windowactivate", self.main_id)
+
+    def act_activate(self):
+        self.bus("Activate", "{}")
+
+    def act_activate_action(self):
+        mode = self.rng.choice(MODES + [None])
+        param = "[]" if mode is None else "[<'%s'>]" % mode
+        self.bus("ActivateAction", "new-capture", param, "{}")
+
+    def act_delay(self):
+        if not self.click_control("delay", TOOLBAR_ROW):
+            return
+        time.sleep(0.4)
+        # No delay, or one second: longer ones only make the journey slower.
+        xdo("key", "Home", *(["Down"] if self.rng.random() < 0.3 else []), "Return")
+
+    def act_copy_and_paste(self):
+        if not self.focus_main():
+            return
+        run("sh", "-c", "printf none | xclip -selection clipboard -i")
+        xdo("key", "ctrl+c")
+        time.sleep(0.5)
+        targets = run("xclip", "-selection", "clipboard", "-t", "TARGETS", "-o", timeout=WAIT)
+        if "image/png" in targets:
+            data = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
+                                  capture_output=True, timeout=WAIT).stdout
+            if not data.startswith(b"\x89PNG"):
+                self.fail("a paste of the copied snip got no PNG")
+
+    def _after_quit(self):
+        if not self.proc:
+            return
+        if not wait_until(lambda: not self.alive(), 20):
+            return  # a dialog held the quit off; the program goes on, as it should
+        self.start()
+
+    ACTIONS = [
+        ("ctrl_n", 6), ("print", 6), ("escape", 6), ("right_click", 2), ("drag", 5),
+        ("save_dialog", 3), ("about", 3), ("minimise_button", 4), ("close_button", 1),
+        ("tray_click", 4), ("tray_show", 2), ("tray_capture", 3), ("tray_quit", 1),
+        ("task_bar", 4), ("activate", 4), ("activate_action", 4), ("delay", 1),
+        ("copy_and_paste", 2),
+    ]
+
+    # ---- invariants -------------------------------------------------------------
+    def _user_files(self):
+        home = os.path.join(WORK, "home", "Documents")
+        os.makedirs(home, exist_ok=True)
+        for i in range(3):
+            with open(os.path.join(home, "note%d.txt" % i), "w") as f:
+                f.write("the user's own words %d\n" % i)
+        return home
+
+    def _sums(self):
+        sums = {}
+        for root, _, files in os.walk(os.path.join(WORK, "home")):
+            for name in files:
+                path = os.path.join(root, name)
+                with open(path, "rb") as f:
+                    sums[path] = hashlib.sha256(f.read()).hexdigest()
+        return sums
+
+    def shm_segments(self):
+        pid = str(self.proc.pid)
+        count = 0
+        with open("/proc/sysvipc/shm") as f:
+            for line in f.readlines()[1:]:
+                fields = line.split()
+                if len(fields) > 5 and fields[4] == pid:  # made by the program
+                    count += 1
+        return count
+
+    def portal_waiting(self):
+        if not PORTAL_CONTROL:
+            return False
+        try:
+            log = open(PORTAL_CONTROL + ".log").read().split("\n")
+        except OSError:
+            return False
+        asked = {l.split()[1] for l in log if l.startswith("request ")}
+        ended = {l.split()[1] for l in log if l.startswith(("close ", "answer "))}
+        return bool(asked - ended)
+
+    def check(self, full):
+        if not self.alive():
+            self.fail("the program is gone")
+        if not self.answers_on_bus():
+            self.fail("the program does not answer on the bus")
+        windows = len(self.desk.windows(visible=False))
+        if windows > 40:
+            self.fail("%d windows of the program pile up" % windows)
+        segments = self.shm_segments()
+        if segments > 4:
+            self.fail("%d shared-memory segments pile up" % segments)
+        if self._sums() != self.sums:
+            self.fail("a file of the user's was touched")
+        if full:
+            self.check_way_back()
+
+    def check_way_back(self):
+        # Whatever the state, the user gets their screen and their window back.
+        time.sleep(0.8)
+        if self.desk.overlay():
+            xdo("key", "Escape")
+            if not wait_until(lambda: self.desk.overlay() is None, 15):
+                self.fail("a full-screen window of the program that Esc does not close")
+        if self.desk.main_window() or self.desk.overlay():
+            return
+        if self.portal_waiting():
+            # A capture waits for the desktop: the window must come back by itself.
+            if not wait_until(lambda: self.desk.main_window() or self.desk.overlay() or not self.portal_waiting(),
+                              PORTAL_LIMIT):
+                self.fail("the window stays hidden while the desktop does not answer")
+            if self.desk.overlay() or self.desk.main_window():
+                return self.check_way_back()
+        self.act_tray_click()
+        if wait_until(lambda: self.desk.main_window() or self.desk.overlay(), 10):
+            return
+        self.act_activate()
+        if not wait_until(lambda: self.desk.main_window() or self.desk.overlay(), 10):
+            self.fail("neither a tray click nor Activate brings the window back")
+
+    def fail(self, message):
+        print("FAIL: %s" % message, file=sys.stderr)
+        print("seed %d, steps: %s" % (self.seed, " ".join(self.done)), file=sys.stderr)
+        print("replay: journeys.sh --seed %d --steps %d%s" % (
+            self.seed, len(self.done), " --portal " + self.portal if self.portal else ""), file=sys.stderr)
+        run("import", "-window", "root", os.path.join(os.environ.get("VELQUIN_KEEP", WORK), "journey-fail.png"))
+        try:
+            sys.stderr.write("--- program output:\n" + open(os.path.join(WORK, "velquin.log")).read()[-3000:])
+        except OSError:
+            pass
+        if self.alive():
+            self.proc.kill()
+        raise SystemExit(1)
+
+    def play(self):
+        self.start()
+        names = [n for n, w in self.ACTIONS for _ in range(w)]
+        for step in range(self.steps):
+            name = self.rng.choice(names)
+            self.done.append(name)
+            print("%d %s" % (step + 1, name), flush=True)
+            getattr(self, "act_" + name)()
+            time.sleep(0.5)
+            self.check(full=self.rng.random() < 0.4)
+        self.check(full=True)
+        print("PASS: seed %d, %d steps" % (self.seed, self.steps))
+        if self.alive():
+            self.proc.terminate()
+            self.proc.wait(timeout=WAIT)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--seed", type=int, required=True)
+    parser.add_argument("--steps", type=int, default=60)
+    parser.add_argument("--portal", choices=["never", "late", "refused"])
+    args = parser.parse_args()
+    Journey(args.seed, args.steps, args.portal).play()
+
+
+if __name__ == "__main__":
+    main()
