@@ -31,3 +31,13 @@ QImage load_logo_image(const QString& path)
         .scaled(shown * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+QIcon program_icon()
+{
+    // Built into the static library: its resources are registered by hand.
+    Q_INIT_RESOURCE(icons);
+    QIcon built_in;
+    for (const int side : {48, 64, 128, 256})
+        built_in.addFile(QStringLiteral(":/icons/%1.png").arg(side), QSize(side, side));
+    return built_in;
+}

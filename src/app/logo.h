@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -18,3 +19,7 @@ constexpr qint64 LOGO_MAX_WIDE_BYTES = 32 * 1024 * 1024;
 // most LOGO_DECODE_SIDE a side; a missing, undecodable or oversized file (by its
 // header, before decoding) gives a null image.
 QImage load_logo_image(const QString& path);
+
+// The program's icon for its windows (what a task bar shows, _NET_WM_ICON on X11):
+// the installed icon's pictures, built in, at every size the icon theme has.
+QIcon program_icon();

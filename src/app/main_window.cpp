@@ -28,12 +28,24 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 QPoint center_position(const QRect& available, const QSize& window_size)
 {
     // Rounded down: a window wider than the area starts left of it.
     return available.topLeft() + QPoint(floor_div(available.width() - window_size.width(), 2),
                                         floor_div(available.height() - window_size.height(), 2));
+}
+
+QSize first_snip_window_size(const QSize& available, const QSize& snip)
+{
+    const double mw = std::trunc(available.width() * 0.7);
+    const double mh = std::trunc(available.height() * 0.7);
+    const double pw = snip.width(), ph = snip.height();
+    const double s = std::min({mw / std::max(pw, 1.0), mh / std::max(ph, 1.0), 1.0});
+    const int w = int(std::trunc(pw * s)) + 4;
+    const int h = int(std::trunc(ph * s)) + 78 + 4;
+    return QSize(std::max(w, 552), std::max(h, 230));
 }
 
 QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_size)

@@ -28,6 +28,10 @@ QPoint center_position(const QRect& available, const QSize& window_size);
 // (with the title bar's buttons) stays on the area.
 QPoint keep_inside(const QRect& area, const QPoint& pos, const QSize& window_size);
 
+// Window size after the first snip: the snip at most 70 % of the available area
+// (desktop pixels), never enlarged, plus the window's chrome; at least 552 x 230.
+QSize first_snip_window_size(const QSize& available, const QSize& snip);
+
 // The program's one frameless window: title bar, toolbar row, separator, canvas.
 // It holds the chosen snip mode (the canvas owns the snip and the pen colour) and
 // wires their parts together; each slot hands its work to the subsystem it

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/logo.h"
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "common/theme.h"
@@ -12,6 +13,7 @@
 #include "session/clipboard_handover.h"
 #include "session/display_check.h"
 #include "session/quit_signals.h"
+#include "session/settings_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,6 +171,8 @@ int run_velquin(int& argc, char** argv)
     // Docks and task bars find the menu entry's name and icon for our windows by it
     // (the Wayland app_id; on X11 the entry names the window class instead).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(APPLICATION_ID));
+    // Task bars that do not match the window to the menu entry show this one.
+    QApplication::setWindowIcon(program_icon());
     QuitSignals quit_signals;  // at once: a signal during start-up waits for the event loop
     ApplicationService service;
     if (claim_instance(&service) == InstanceClaim::AlreadyRunning) {
@@ -181,6 +185,7 @@ int run_velquin(int& argc, char** argv)
     sweep_stale_settings_dirs(QDir::tempPath(), process_running);
     const QTemporaryDir settings_dir(
         settings_dir_template(QDir::tempPath(), QCoreApplication::applicationPid()));
+    hold_settings_lock(settings_dir.path());
     keep_qt_settings_in(settings_dir.path());
     init_base_dir();
     install_font_substitutions();

@@ -15,19 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
-
-QSize first_snip_window_size(const QSize& available, const QSize& snip)
-{
-    const double mw = std::trunc(available.width() * 0.7);
-    const double mh = std::trunc(available.height() * 0.7);
-    const double pw = snip.width(), ph = snip.height();
-    const double s = std::min({mw / std::max(pw, 1.0), mh / std::max(ph, 1.0), 1.0});
-    const int w = int(std::trunc(pw * s)) + 4;
-    const int h = int(std::trunc(ph * s)) + 78 + 4;
-    return QSize(std::max(w, 552), std::max(h, 230));
-}
 
 int capture_delay_ms(int delay_index)
 {

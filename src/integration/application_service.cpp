@@ -61,6 +61,12 @@ QString capture_action_for(const QString& mode)
     return QLatin1String(ACTION_NEW_CAPTURE) + QLatin1Char('-') + mode;
 }
 
+QString quoted_for_reply(const QString& text)
+{
+    const QString shown = text.size() > QUOTED_MAX ? text.left(QUOTED_MAX) + QStringLiteral("…") : text;
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
 ModeRequest capture_mode_request(const QVariantList& parameter)
 {
     const QString known = QStringLiteral("Modos: ") + capture_mode_names().join(QStringLiteral(", ")) +
@@ -75,7 +81,7 @@ ModeRequest capture_mode_request(const QVariantList& parameter)
         return {-1, QStringLiteral("El parámetro es un solo modo, como texto. ") + known};
     const int mode = capture_mode_names().indexOf(value.toString());
     if (mode < 0)
-        return {-1, QStringLiteral("Modo desconocido: \"%1\". ").arg(value.toString()) + known};
+        return {-1, QStringLiteral("Modo desconocido: %1. ").arg(quoted_for_reply(value.toString())) + known};
     return {mode, QString()};
 }
 
@@ -91,7 +97,7 @@ void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVaria
     else if (own_action >= 0 && action_name == capture_action_for(capture_mode_names()[own_action]))
         request.mode = own_action;
     else
-        request.error = QStringLiteral("Acción desconocida: \"%1\".").arg(action_name);
+        request.error = QStringLiteral("Acción desconocida: %1.").arg(quoted_for_reply(action_name));
     if (request.error.isEmpty()) {
         emit _service->capture_requested(request.mode);
         return;

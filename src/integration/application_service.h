@@ -32,6 +32,11 @@ QString activation_token(const QVariantMap& platform_data);
 // use it at the next activation; others ignore it.
 void adopt_activation_token(const QVariantMap& platform_data);
 
+// A caller's text as an error reply quotes it: at most QUOTED_MAX characters, cut
+// with "…", so a huge argument does not come back whole.
+constexpr int QUOTED_MAX = 64;
+QString quoted_for_reply(const QString& text);
+
 // The menu entry's own action for one mode: "new-capture-<mode>".
 QString capture_action_for(const QString& mode);
 

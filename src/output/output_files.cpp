@@ -194,29 +194,6 @@ QString private_temporary_dir(bool create)
     return private_temporary_folder(create).path;
 }
 
-QString settings_dir_template(const QString& temp_dir, qint64 pid)
-{
-    return QDir(temp_dir).filePath(QStringLiteral("velquin-settings-%1-XXXXXX").arg(pid));
-}
-
-void sweep_stale_settings_dirs(const QString& temp_dir,
-                               const std::function<bool(qint64)>& is_running)
-{
-    const QDir base(temp_dir);
-    const QString prefix = QStringLiteral("velquin-settings-");
-    for (const QString& name : base.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
-        const QStringList fields = name.mid(prefix.size()).split(QLatin1Char('-'));
-        bool number = false;
-        const qint64 pid = fields.size() == 2 ? fields[0].toLongLong(&number) : 0;
-        struct stat st;
-        const QByteArray path = QFile::encodeName(base.filePath(name));
-        if (!number || pid <= 0 || is_running(pid) || ::lstat(path.constData(), &st) != 0 ||
-            !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-            continue;
-        QDir(base.filePath(name)).removeRecursively();
-    }
-}
-
 bool process_running(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);

@@ -75,14 +75,6 @@ PrivateDir private_temporary_folder(bool create);
 // Its path alone, empty when refused.
 QString private_temporary_dir(bool create);
 
-// The folder Qt's own settings go to for one run: named with our process id, so
-// that a later start can tell it stale after a crash (sweep_stale_settings_dirs).
-QString settings_dir_template(const QString& temp_dir, qint64 pid);
-// Removes the settings folders of runs that are gone: only folders of ours, named
-// by settings_dir_template, whose process no longer runs.
-void sweep_stale_settings_dirs(const QString& temp_dir,
-                               const std::function<bool(qint64)>& is_running);
-
 // Whether a process of this id is running (or exists and is not ours to signal).
 bool process_running(qint64 pid);
 

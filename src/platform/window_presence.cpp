@@ -17,11 +17,15 @@ WindowPresence::~WindowPresence() = default;
 void WindowPresence::show()
 {
     _place = Place::Shown;
-    // Shown while Qt still counts it minimised, X11 maps it iconified: on screen for
-    // nobody, and with no task bar there is no way back.
-    _window->setWindowState(_window->windowState() & ~Qt::WindowMinimized);
-    if (QWindow* handle = _window->windowHandle())
-        handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
+    const Qt::WindowStates kept = _window->windowState() & ~Qt::WindowMinimized;
+    if (!_window->isVisible()) {
+        // Qt tells the window manager the state to map a window in (WM_HINTS) only
+        // when the state changes: once minimised, it says "iconic" for ever, also
+        // after a task bar brought the window back, and the next show maps it
+        // iconified, on screen for nobody. A change of state says "normal" again.
+        _window->setWindowState(kept | Qt::WindowMinimized);
+    }
+    _window->setWindowState(kept);
     _window->show();
     _window->activateWindow();
     _window->raise();

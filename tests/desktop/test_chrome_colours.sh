@@ -5,9 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 in_xsession 900x600 "$@"
 
-theme_colour() {  # the value of a constant in the theme's header, lower case
-  sed -n "s/.*$1\[\] = \"\\(#[0-9A-Fa-f]*\\)\".*/\\1/p" "$SOURCE/src/common/theme.h" | tr 'A-F' 'a-f'
-}
+# The chrome's colours as the design gives them, written here rather than read from
+# the theme's header, so that a wrong value there is caught.
+declare -A DESIGN=(
+  [OLIVE_SADDLE]='#142850' [OLIVE_TITLE]='#0a1628' [FLAT_TOOLBAR]='#f5f7fa' [FLAT_SEP]='#d0d8e0'
+)
 # Whether two #rrggbb colours differ by at most tolerance in every channel.
 near() {
   python3 - "$1" "$2" "${3:-0}" <<'PY'
@@ -19,8 +21,7 @@ PY
 expect_colour() {  # name, x, y (in the window), constant, tolerance
   local got want
   got=$(pixel_at $((X + $2)) $((Y + $3)))
-  want=$(theme_colour "$4")
-  [ -n "$want" ] || fail "no $4 in the theme"
+  want=${DESIGN[$4]:?no design colour $4}
   near "$got" "$want" "${5:-0}" || fail "the $1 at ($2, $3) is $got, not $4 $want"
 }
 

@@ -32,6 +32,11 @@ done
 [ $found = 1 ] || fail "no OLIVE_BORDER edge along the bottom of the window"
 [ "$(pixel_at 400 300)" != "#000000" ] || fail "window not painted"
 
+# The program's icon for task bars that do not go by the menu entry, at every size
+# of the icon theme.
+sizes=$(xprop -len 1000000 -id "$id" _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+[ "$sizes" = "48x48 64x64 128x128 256x256 " ] || fail "the window's icons are [$sizes], not the theme's four sizes"
+
 # The splash is gone once the window is up.
 sleep 0.5
 velquin_windows | awk '$4 == 200 && $5 == 200 {exit 1}' || fail "splash still shown"

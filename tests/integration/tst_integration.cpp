@@ -105,7 +105,12 @@ private slots:
         QCOMPARE(unknown.mode, -1);
         for (const QString& mode : capture_mode_names())
             QVERIFY2(unknown.error.contains(mode), qPrintable(unknown.error));
-        QVERIFY(unknown.error.contains("circle"));
+        QVERIFY(unknown.error.contains("\"circle\""));
+        // A caller's megabytes do not come back whole in the reply.
+        const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
+        const ModeRequest long_one = capture_mode_request({huge});
+        QVERIFY(long_one.error.size() < 400);
+        QVERIFY(long_one.error.contains(huge.left(QUOTED_MAX) + QStringLiteral("…")));
     }
 };
 

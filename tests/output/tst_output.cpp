@@ -410,29 +410,6 @@ private slots:
         QFETCH(bool, system);
         QCOMPARE(is_system_location(dir), system);
     }
-
-    void stale_settings_folders_are_swept()
-    {
-        QTemporaryDir temp;
-        const qint64 gone = 999999, running = 4242;
-        auto folder = [&](qint64 pid) {
-            QString name = settings_dir_template(temp.path(), pid);
-            name.replace("XXXXXX", "a1b2c3");
-            QDir().mkpath(name);
-            QFile(name + "/QtProject.conf").open(QIODevice::WriteOnly);
-            return name;
-        };
-        const QString stale = folder(gone), alive = folder(running);
-        const QString other = temp.filePath("velquin-settings-notes");
-        QDir().mkpath(other);
-        const QString file = temp.filePath("velquin-settings-999999-zzzzzz");
-        QFile(file).open(QIODevice::WriteOnly);
-        sweep_stale_settings_dirs(temp.path(), [&](qint64 pid) { return pid == running; });
-        QVERIFY(!QFileInfo::exists(stale));
-        QVERIFY(QFileInfo::exists(alive));
-        QVERIFY(QFileInfo::exists(other));
-        QVERIFY(QFileInfo::exists(file));
-    }
 };
 
 QTEST_MAIN(TestOutput)

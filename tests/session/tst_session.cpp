@@ -1,7 +1,10 @@
 #include "session/display_check.h"
 #include "session/quit_signals.h"
+#include "session/settings_folder.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 
@@ -69,6 +72,41 @@ private slots:
         QFETCH(bool, wayland);
         QFETCH(bool, available);
         QCOMPARE(graphical_session_available(platform, display, wayland), available);
+    }
+
+    // Only the folders of runs that are gone go. A run is told by the lock it holds
+    // inside its folder, also where its process id means nothing here (another PID
+    // namespace sharing the temporary folder); a folder without a lock, by its id.
+    void stale_settings_folders_are_swept()
+    {
+        QTemporaryDir temp;
+        const qint64 gone = 999999, running = 4242;
+        auto folder = [&](qint64 pid, const char* tail) {
+            QString name = settings_dir_template(temp.path(), pid);
+            name.replace("XXXXXX", tail);
+            QDir().mkpath(name);
+            QFile(name + "/QtProject.conf").open(QIODevice::WriteOnly);
+            return name;
+        };
+        const QString stale = folder(gone, "a1b2c3"), alive = folder(running, "d4e5f6");
+        const QString elsewhere = folder(gone, "g7h8i9");  // a live run in another namespace
+        QVERIFY(hold_settings_lock(elsewhere));
+        const QString dropped = folder(running, "j0k1l2");  // its run ended: nobody holds it
+        QFile(dropped + "/.velquin-run.lock").open(QIODevice::WriteOnly);
+        const QString other = temp.filePath("velquin-settings-notes");
+        QDir().mkpath(other);
+        const QString file = temp.filePath("velquin-settings-999999-zzzzzz");
+        QFile(file).open(QIODevice::WriteOnly);
+        const QString link = temp.filePath("velquin-settings-999999-lnklnk");
+        QVERIFY(QFile::link(other, link));
+        sweep_stale_settings_dirs(temp.path(), [&](qint64 pid) { return pid == running; });
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(!QFileInfo::exists(dropped));
+        QVERIFY(QFileInfo::exists(alive));
+        QVERIFY(QFileInfo::exists(elsewhere + "/QtProject.conf"));
+        QVERIFY(QFileInfo::exists(other));
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(QFileInfo(link).isSymLink());
     }
 };
 
