@@ -168,7 +168,11 @@ QByteArray encode_png(const QImage& image, int level, int bands)
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     append_chunk(png, "IHDR", header_chunk_data(image, layout));
-    append_chunk(png, "IDAT", zlib_stream(done, level));
+    // The stream in pieces: strict readers (libpng among them) refuse or warn at one
+    // IDAT chunk of hundreds of megabytes, and any number of IDAT chunks is one stream.
+    const QByteArray stream = zlib_stream(done, level);
+    for (int at = 0; at < stream.size(); at += PNG_IDAT_CHUNK_BYTES)
+        append_chunk(png, "IDAT", stream.mid(at, PNG_IDAT_CHUNK_BYTES));
     append_chunk(png, "IEND", QByteArray());
     return png;
 }

@@ -3,7 +3,10 @@
 they mix them, with the invariants that keep a user out of dead ends checked as it
 goes. Run inside a private X session (journeys.sh enters one).
 
-    journeys.py --seed N --steps M [--portal never|late|refused]
+    journeys.py --seed N --steps M [--portal never|late|refused] [--mix all|window]
+
+The "window" mix leaves the dialogs and the bus out, for long walks between the
+window's own places (shown, minimised, in the tray, aside for a capture).
 
 Every failure names the seed and the steps so far: the same seed replays them."""
 import argparse
@@ -106,9 +109,9 @@ class Desktop:
 
 
 class Journey:
-    def __init__(self, seed, steps, portal):
+    def __init__(self, seed, steps, portal, mix="all"):
         self.rng = random.Random(seed)
-        self.seed, self.steps, self.portal = seed, steps, portal
+        self.seed, self.steps, self.portal, self.mix = seed, steps, portal, mix
         self.desk = Desktop()
         self.done = []
         self.proc = None
@@ -260,6 +263,8 @@ class Journey:
             return  # a dialog held the quit off; the program goes on, as it should
         self.start()
 
+    WINDOW_MIX = {"ctrl_n", "print", "escape", "right_click", "drag", "minimise_button", "tray_click",
+                  "tray_show", "tray_capture", "task_bar", "delay", "copy_and_paste"}
     ACTIONS = [
         ("ctrl_n", 6), ("print", 6), ("escape", 6), ("right_click", 2), ("drag", 5),
         ("save_dialog", 3), ("about", 3), ("minimise_button", 4), ("close_button", 1),
@@ -349,8 +354,9 @@ class Journey:
     def fail(self, message):
         print("FAIL: %s" % message, file=sys.stderr)
         print("seed %d, steps: %s" % (self.seed, " ".join(self.done)), file=sys.stderr)
-        print("replay: journeys.sh --seed %d --steps %d%s" % (
-            self.seed, len(self.done), " --portal " + self.portal if self.portal else ""), file=sys.stderr)
+        print("replay: journeys.sh --seed %d --steps %d%s --mix %s" % (
+            self.seed, len(self.done), " --portal " + self.portal if self.portal else "", self.mix),
+            file=sys.stderr)
         run("import", "-window", "root", os.path.join(os.environ.get("VELQUIN_KEEP", WORK), "journey-fail.png"))
         try:
             sys.stderr.write("--- program output:\n" + open(os.path.join(WORK, "velquin.log")).read()[-3000:])
@@ -362,7 +368,8 @@ class Journey:
 
     def play(self):
         self.start()
-        names = [n for n, w in self.ACTIONS for _ in range(w)]
+        names = [n for n, w in self.ACTIONS for _ in range(w)
+                 if self.mix == "all" or n in self.WINDOW_MIX]
         for step in range(self.steps):
             name = self.rng.choice(names)
             self.done.append(name)
@@ -382,8 +389,9 @@ def main():
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--steps", type=int, default=60)
     parser.add_argument("--portal", choices=["never", "late", "refused"])
+    parser.add_argument("--mix", choices=["all", "window"], default="all")
     args = parser.parse_args()
-    Journey(args.seed, args.steps, args.portal).play()
+    Journey(args.seed, args.steps, args.portal, args.mix).play()
 
 
 if __name__ == "__main__":

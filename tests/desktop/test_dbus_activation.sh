@@ -38,6 +38,15 @@ gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velqu
   --method org.freedesktop.Application.Activate '{}' > /dev/null || fail "Activate failed"
 wait_for 5 main_window_shown || fail "Activate did not show the window"
 
+# The one-line command the README and the manual give for a desktop's one-line
+# "Command" field (GNOME's custom shortcuts).
+cmd=$(sed -n 's/^ *\(gapplication action org.velquin.Velquin new-capture\)$/\1/p' "$SOURCE/README.md" | head -n1)
+[ -n "$cmd" ] || fail "the README gives no one-line command"
+$cmd || fail "the one-line command failed: $cmd"
+wait_for 10 overlay_shown || fail "the one-line command opened no overlay"
+xdotool key Escape
+wait_for 5 overlay_gone || fail "the overlay did not close"
+
 # The menu entry's action for window mode, run as a launcher without D-Bus
 # activation runs it: one click takes one cell of the 3 x 3 grid.
 action=$(sed -n '/^\[Desktop Action new-capture-window\]/,/^\[/s/^Exec=//p' "$entry")

@@ -6,6 +6,8 @@ in_xsession 900x600 "$@"
 
 prefix="$WORK/prefix"
 cmake --install "$(dirname "$BIN")" --prefix "$prefix" > "$WORK/install.log" || fail "install failed"
+cp "$(dirname "$BIN")/install_manifest.txt" "$WORK/manifest.txt"   # this install's, before another's
+mkdir -p "$prefix/share/kept" && touch "$prefix/share/kept/mine"    # something of the user's
 [ -x "$prefix/lib/velquin/velquin" ] && [ -f "$prefix/lib/velquin/logo.png" ] || fail "program and logo not together"
 [ "$(readlink -f "$prefix/bin/velquin")" = "$(readlink -f "$prefix/lib/velquin/velquin")" ] || fail "no bin symlink"
 entry="$prefix/share/applications/org.velquin.Velquin.desktop"
@@ -31,4 +33,16 @@ click_control mail
 wait_for 5 opener_calls_are 1 || fail "mail did not start xdg-open"
 ls "$prefix"/lib/velquin/temp_snip_*.png > /dev/null 2>&1 || fail "no temporary file beside the installed program"
 [ -z "$(ls "$WORK/elsewhere")" ] || fail "files written to the working directory"
+
+# The README's removal takes away the install and the folders it leaves empty, and
+# nothing else.
+kill "$VELQUIN_PID"
+wait_velquin_gone 20 || fail "the installed program did not end"
+VELQUIN_PID=""
+sed -n '/^To remove an install of your own/,/^```$/{/^xargs/p}' "$SOURCE/README.md" |
+  sed "s|build/install_manifest.txt|$WORK/manifest.txt|g" > "$WORK/remove.sh"
+[ "$(wc -l < "$WORK/remove.sh")" = 2 ] || fail "the README's removal is not the two commands looked for"
+bash "$WORK/remove.sh"
+left=$(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./share ./share/kept ./share/kept/mine " ] || fail "the removal left: $left"
 echo "PASS"

@@ -1,7 +1,9 @@
 #include "output/png_encoder.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <zlib.h>
 
 class TestPngEncoder : public QObject {
@@ -27,6 +29,22 @@ class TestPngEncoder : public QObject {
     {
         QImage image;
         return image.loadFromData(png, "PNG") ? image : QImage();
+    }
+
+    // The IDAT chunks' data in order, and each chunk's length.
+    static QByteArray idat_stream(const QByteArray& png, QVector<int>* lengths = nullptr)
+    {
+        QByteArray stream;
+        for (int at = 8; at + 8 <= png.size();) {
+            const int length = int(qFromBigEndian<quint32>(png.constData() + at));
+            if (png.mid(at + 4, 4) == "IDAT") {
+                stream += png.mid(at + 8, length);
+                if (lengths)
+                    lengths->append(length);
+            }
+            at += 12 + length;
+        }
+        return stream;
     }
 
 private slots:
@@ -69,10 +87,8 @@ private slots:
     {
         const QImage image = pattern(QSize(128, 300), QImage::Format_ARGB32_Premultiplied);
         const QByteArray png = encode_png(image, 1, 3);
-        const int idat = png.indexOf("IDAT");
-        QVERIFY(idat > 0);
-        const quint32 length = qFromBigEndian<quint32>(png.constData() + idat - 4);
-        const QByteArray stream = png.mid(idat + 4, int(length));
+        const QByteArray stream = idat_stream(png);
+        QVERIFY(!stream.isEmpty());
         QByteArray rows(300 * (128 * 4 + 1) + 1, '\0');
         uLongf out = uLongf(rows.size());
         QCOMPARE(uncompress(reinterpret_cast<Bytef*>(rows.data()), &out,
@@ -101,6 +117,30 @@ private slots:
     }
 
     void null_picture_gives_nothing() { QVERIFY(encode_png(QImage(), 1).isEmpty()); }
+
+    // An 8K snip: its stream goes in IDAT chunks of at most a megabyte, and libpng
+    // (through Qt's reader) reads it back whole without a word of complaint.
+    void large_picture_in_chunks_libpng_reads_quietly()
+    {
+        QImage image(7680, 4320, QImage::Format_RGB32);
+        QRandomGenerator noise(7);  // hardly compressible: a stream of over 100 MB
+        for (int y = 0; y < image.height(); ++y)
+            noise.fillRange(reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
+        const QByteArray png = encode_png(image, 1);
+        QVector<int> lengths;
+        idat_stream(png, &lengths);
+        QVERIFY(lengths.size() > 1);
+        QVERIFY(*std::max_element(lengths.begin(), lengths.end()) <= PNG_IDAT_CHUNK_BYTES);
+        static QStringList complaints;
+        complaints.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { complaints << text; });
+        const QImage back = decoded(png);
+        qInstallMessageHandler(previous);
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join('\n')));
+        QCOMPARE(back.size(), image.size());
+        QCOMPARE(back.pixel(7679, 4319) | 0xff000000, image.pixel(7679, 4319) | 0xff000000);
+    }
 };
 
 QTEST_MAIN(TestPngEncoder)
