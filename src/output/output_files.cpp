@@ -1,5 +1,6 @@
 #include "output/output_files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 const char* const SAVE_FILTER =
@@ -115,6 +117,48 @@ WriteOutcome write_failed(int error)
 {
     return {false, false, write_failure_reason(error)};
 }
+
+// Whether the file system holding path has room for bytes once path's own blocks
+// are given back (as truncating it does); true when that cannot be told.
+bool room_in_place(const QString& path, qint64 bytes)
+{
+    struct stat file;
+    struct statvfs disk;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &file) != 0 || ::statvfs(name.constData(), &disk) != 0)
+        return true;
+    const qint64 block = qint64(disk.f_frsize ? disk.f_frsize : 4096);
+    const qint64 needed = (bytes + block - 1) / block * block;
+    return needed <= qint64(disk.f_bavail) * block + qint64(file.st_blocks) * 512;
+}
+
+// The only way into a writable file in a folder that takes no new file: over the
+// old bytes. Encoded first, and refused while the old file is still whole when the
+// disk cannot take the new bytes; a failure once writing began is told for what it
+// is, the old contents lost.
+WriteOutcome write_in_place(const QImage& image, const QString& path, const QByteArray& format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image_for_format(image, format).save(&buffer, format.constData()))
+        return write_failed(0);
+    if (!room_in_place(path, bytes.size()))
+        return {false, true, write_failure_reason(ENOSPC) + QStringLiteral(" El archivo no se tocó.")};
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return write_failed(errno ? errno : EACCES);
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const int error = errno ? errno : EIO;
+        return {false, true,
+                write_failure_reason(error) +
+                    QStringLiteral("\n\nEl archivo que había se ha perdido: la carpeta no admite "
+                                   "archivos nuevos, así que se escribía sobre él.")};
+    }
+    return {true, true, QString()};
+}
 }  // namespace
 
 WriteOutcome write_image_file(const QImage& image, const QString& path, const QByteArray& format)
@@ -122,8 +166,9 @@ WriteOutcome write_image_file(const QImage& image, const QString& path, const QB
     const QFileInfo info(path);
     const bool in_place = info.isFile() && info.isWritable() &&
                           !QFileInfo(info.absolutePath()).isWritable();
+    if (in_place)
+        return write_in_place(image, path, format);
     QSaveFile file(path);
-    file.setDirectWriteFallback(in_place);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return write_failed(errno ? errno : EACCES);
@@ -144,7 +189,7 @@ WriteOutcome write_image_file(const QImage& image, const QString& path, const QB
     errno = 0;
     if (!file.commit())
         return write_failed(errno ? errno : EIO);
-    return {true, in_place, QString()};
+    return {true, false, QString()};
 }
 
 bool is_system_location(const QString& dir)

@@ -53,7 +53,8 @@ QString write_failure_reason(int error);
 // that replaces path only once it is complete and on disk: a failure (a full disk,
 // say) leaves an existing file as it was and no partial file behind. Where the
 // folder cannot take a new file but the file itself may be written, it is written
-// in place (then a failure midway cannot keep the old contents).
+// in place: encoded first, refused with the old file untouched when the disk has no
+// room for it, and a failure once writing began said to have lost the old file.
 WriteOutcome write_image_file(const QImage& image, const QString& path, const QByteArray& format);
 
 // Whether dir lies in the system's own folders (/usr, /opt, ...), where a program

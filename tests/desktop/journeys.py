@@ -263,8 +263,10 @@ class Journey:
             return  # a dialog held the quit off; the program goes on, as it should
         self.start()
 
-    WINDOW_MIX = {"ctrl_n", "print", "escape", "right_click", "drag", "minimise_button", "tray_click",
-                  "tray_show", "tray_capture", "task_bar", "delay", "copy_and_paste"}
+    # The window mix: the window's own movers weigh more, the dialogs and the bus none.
+    WINDOW_MIX = {"ctrl_n": 4, "print": 4, "escape": 6, "right_click": 2, "drag": 2,
+                  "minimise_button": 5, "tray_click": 3, "tray_show": 1, "tray_capture": 2,
+                  "task_bar": 6, "copy_and_paste": 1}
     ACTIONS = [
         ("ctrl_n", 6), ("print", 6), ("escape", 6), ("right_click", 2), ("drag", 5),
         ("save_dialog", 3), ("about", 3), ("minimise_button", 4), ("close_button", 1),
@@ -368,8 +370,8 @@ class Journey:
 
     def play(self):
         self.start()
-        names = [n for n, w in self.ACTIONS for _ in range(w)
-                 if self.mix == "all" or n in self.WINDOW_MIX]
+        weights = dict(self.ACTIONS) if self.mix == "all" else self.WINDOW_MIX
+        names = [n for n, w in weights.items() for _ in range(w)]
         for step in range(self.steps):
             name = self.rng.choice(names)
             self.done.append(name)

@@ -90,6 +90,17 @@ start_velquin() {
   VELQUIN_PID=$!
 }
 
+# A copy of the program another user may run: the checkout may lie where only its
+# owner can enter (root's home folder, mode 700). Prints its path, in a folder of
+# the test's own that everybody can read.
+program_for_others() {
+  chmod 755 "$WORK"
+  mkdir -p "$WORK/for-others"
+  cp "$BIN" "$WORK/for-others/velquin"
+  chmod 755 "$WORK/for-others" "$WORK/for-others/velquin"
+  echo "$WORK/for-others/velquin"
+}
+
 # Visible top-level windows of the program, as "id x y w h" lines.
 # A window may go between the search and the question: then it is left out.
 velquin_windows() {

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 in_xsession 900x600 "$@"
 
-chmod 755 "$WORK"
+program=$(program_for_others)
 home="$WORK/home"
 mkdir -p "$home/Pictures" "$WORK/runtime"
 chown -R nobody "$home" "$WORK/runtime"
@@ -13,7 +13,7 @@ chmod 700 "$WORK/runtime"
 show_test_pattern
 cd /
 start_velquin setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
-  env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_RUNTIME_DIR="$WORK/runtime" "$BIN"
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_RUNTIME_DIR="$WORK/runtime" "$program"
 wait_main_window > /dev/null
 snip_rectangle 100 100 300 250
 
