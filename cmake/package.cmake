@@ -20,7 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries dpkg-shlibdeps finds: the opener for mail and print, Qt's
 # Spanish texts, the icon theme its icons go into. On Wayland: Qt's Wayland platform
 # and a screenshot portal with a backend for the desktop at hand (X11 needs neither).
+# A desktop with its own backend satisfies the group already; where none is there,
+# apt takes the first, so the lightest goes first (measured on a minimal Debian 12:
+# -wlr 114 packages, -gtk 140, -kde 409, -gnome 951, which brings GNOME itself).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qttranslations5-l10n, hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qtwayland5, xdg-desktop-portal, xdg-desktop-portal-gnome | xdg-desktop-portal-kde | xdg-desktop-portal-wlr | xdg-desktop-portal-gtk, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qtwayland5, xdg-desktop-portal, xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -100,16 +100,25 @@ void MainWindow::_real_close()
     close();
 }
 
+namespace {
+// Where a capture can still be asked for: the tray icon only where there is one.
+QString other_ways_to_capture(bool tray)
+{
+    return tray ? QStringLiteral("capture desde este icono o con Ctrl+N.")
+                : QStringLiteral("capture con Ctrl+N desde la ventana.");
+}
+}  // namespace
+
 void MainWindow::note_print_key_unavailable()
 {
-    _say_once(QStringLiteral("La tecla Impr Pant la usa otro programa: "
-                             "capture desde este icono o con Ctrl+N."));
+    _say_once(QStringLiteral("La tecla Impr Pant la usa otro programa: ") +
+              other_ways_to_capture(QSystemTrayIcon::isSystemTrayAvailable()));
 }
 
 void MainWindow::note_shortcut_not_bound()
 {
-    _say_once(QStringLiteral("El escritorio no asignó la tecla Impr Pant a Velquin: "
-                             "capture desde este icono o con Ctrl+N."));
+    _say_once(QStringLiteral("El escritorio no asignó la tecla Impr Pant a Velquin: ") +
+              other_ways_to_capture(QSystemTrayIcon::isSystemTrayAvailable()));
 }
 
 void MainWindow::_say_once(const QString& note)

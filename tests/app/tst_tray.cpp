@@ -140,6 +140,20 @@ private slots:
         QVERIFY(!window.isMinimized());
         QVERIFY(!(window.windowHandle()->windowStates() & Qt::WindowMinimized));
     }
+
+    // Without a tray (Qt's offscreen platform has none) the note on the Print key
+    // shows in a box when the window shows, and points to no icon that is not there.
+    void print_key_note_without_a_tray_names_no_icon()
+    {
+        FakeDesktopScope fake;
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        MainWindow window;
+        window.note_shortcut_not_bound();
+        window.show();
+        QTRY_COMPARE(fake.desktop.messages.size(), 1);
+        QVERIFY2(fake.desktop.messages[0].contains("Ctrl+N") && !fake.desktop.messages[0].contains("icono"),
+                 qPrintable(fake.desktop.messages[0]));
+    }
 };
 
 QTEST_MAIN(TestTray)

@@ -224,8 +224,10 @@ class Journey:
         self._after_quit()
 
     def act_task_bar(self):
-        # What a task bar or Alt+Tab sends: also for a minimised or hidden window.
-        if self.main_id:
+        # What a click on the task bar's entry sends, also for a minimised or hidden
+        # window; not while an overlay covers the task bar (the bus's Activate is the
+        # way in then).
+        if self.main_id and not self.desk.overlay():
             xdo("windowactivate", self.main_id)
 
     def act_activate(self):
@@ -264,9 +266,9 @@ class Journey:
         self.start()
 
     # The window mix: the window's own movers weigh more, the dialogs and the bus none.
-    WINDOW_MIX = {"ctrl_n": 4, "print": 4, "escape": 6, "right_click": 2, "drag": 2,
-                  "minimise_button": 5, "tray_click": 3, "tray_show": 1, "tray_capture": 2,
-                  "task_bar": 6, "copy_and_paste": 1}
+    WINDOW_MIX = {"ctrl_n": 3, "print": 3, "escape": 8, "right_click": 2, "drag": 1,
+                  "minimise_button": 6, "tray_click": 2, "tray_show": 1, "tray_capture": 1,
+                  "task_bar": 4, "copy_and_paste": 1}
     ACTIONS = [
         ("ctrl_n", 6), ("print", 6), ("escape", 6), ("right_click", 2), ("drag", 5),
         ("save_dialog", 3), ("about", 3), ("minimise_button", 4), ("close_button", 1),

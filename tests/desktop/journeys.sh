@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Random journeys on the real program in a private X session (journeys.py says what
 # they do and check).
-#   journeys.sh --seed N [--steps M] [--portal never|late|refused]
+#   journeys.sh --seed N [--steps M] [--portal never|late|refused] [--mix all|window]
 # With --portal the program is an X11 client of a Wayland session, its screen coming
 # from a stand-in portal that answers never, three seconds late, or with a refusal.
 source "$(dirname "$0")/lib.sh"

@@ -15,6 +15,19 @@ reenter() {
   exec "$@"
 }
 
+# Re-enter this script in a mount namespace of its own, for mounts that must not
+# outlive it. Its mounts are made private; where "/" is no mount point (a chroot,
+# some containers) that cannot be asked for, and the namespace keeps the propagation
+# it was given: the test unmounts what it mounted on its way out in any case.
+in_own_mounts() {
+  [ -n "${VELQUIN_OWN_MOUNTS:-}" ] && return
+  export VELQUIN_OWN_MOUNTS=1
+  if unshare --mount --propagation private -- true 2> /dev/null; then
+    reenter unshare --mount --propagation private -- bash "$0" "$@"
+  fi
+  reenter unshare --mount --propagation unchanged -- bash "$0" "$@"
+}
+
 # Re-enter this script inside its own X session of the given size.
 in_xsession() {
   local size=$1

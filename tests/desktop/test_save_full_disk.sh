@@ -5,8 +5,7 @@
 # when flushed. Needs root for a small tmpfs, mounted in a namespace of this test's
 # own so that nothing of it outlives the test.
 source "$(dirname "$0")/lib.sh"
-[ -n "${VELQUIN_OWN_MOUNTS:-}" ] ||
-  VELQUIN_OWN_MOUNTS=1 reenter unshare --mount --propagation private -- bash "$0" "$@"
+in_own_mounts "$@"
 in_xsession 900x600 "$@"
 
 disk="$WORK/disk"

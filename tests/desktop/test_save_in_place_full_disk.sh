@@ -5,8 +5,7 @@
 # file's room is saved. Run as an ordinary user (nobody: root may write any folder),
 # on a small tmpfs in a mount namespace of this test's own.
 source "$(dirname "$0")/lib.sh"
-[ -n "${VELQUIN_OWN_MOUNTS:-}" ] ||
-  VELQUIN_OWN_MOUNTS=1 reenter unshare --mount --propagation private -- bash "$0" "$@"
+in_own_mounts "$@"
 in_xsession 900x600 "$@"
 
 program=$(program_for_others)

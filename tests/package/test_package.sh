@@ -37,7 +37,7 @@ dpkg-deb -f "$deb" Depends | grep -q libqt5widgets5 || fail "library dependencie
 depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ "$depends" == *hicolor-icon-theme* ]] || fail "Depends lacks hicolor-icon-theme: $depends"
 [[ "$depends" != *qtwayland5* ]] || fail "qtwayland5 is a Depends"
-for wanted in qtwayland5 "xdg-desktop-portal-gnome | xdg-desktop-portal-kde | xdg-desktop-portal-wlr | xdg-desktop-portal-gtk"; do
+for wanted in qtwayland5 "xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome"; do
   [[ "$recommends" == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
 done
 # Hardened in full: position-independent, read-only relocations bound at start.
