@@ -219,6 +219,14 @@ FlatDropdown::FlatDropdown(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
+QFont font_to_fit(const QFont& font, const QString& text, int width)
+{
+    QFont fitted = font;
+    while (QFontMetrics(fitted).horizontalAdvance(text) > width && fitted.pointSizeF() > 6.0)
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    return fitted;
+}
+
 void FlatDropdown::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -229,8 +237,11 @@ void FlatDropdown::paintEvent(QPaintEvent*)
     p.drawRoundedRect(rect(), 5, 5);
 
     p.setPen(QColor(FLAT_TEXT));
-    p.setFont(QFont("Segoe UI", 10));
-    p.drawText(rect().adjusted(7, 0, -23, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    // The box's width is fixed; a long entry ("Pantalla completa") gets a smaller
+    // font rather than losing its end.
+    const QRect text_area = rect().adjusted(7, 0, -23, 0);
+    p.setFont(font_to_fit(QFont("Segoe UI", 10), currentText(), text_area.width()));
+    p.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter, currentText());
 
     const int ax = width() - 16;
     const int ay = height() / 2;

@@ -53,6 +53,10 @@ private:
     void _draw_clear(QPainter& p, int cx, int cy);
 };
 
+// The font a text is drawn in to fit width pixels: font itself where the text fits,
+// else the largest half-point step down (to 6 pt at the least) where it does.
+QFont font_to_fit(const QFont& font, const QString& text, int width);
+
 // A combo box whose closed box is painted flat: current text and a small triangle.
 class FlatDropdown : public QComboBox {
     Q_OBJECT

@@ -143,6 +143,23 @@ private slots:
         QCOMPARE(in.snip_mode(), SnipMode::Freeform);
         QVERIFY(!window.isMinimized());  // only full screen starts a capture at once
     }
+
+    // Every mode's name fits the mode box's fixed width whole; the short ones keep
+    // their 10 pt.
+    void mode_names_fit_the_box()
+    {
+        ToolbarRow row;
+        FlatDropdown* combo = row.combo_mode;
+        QCOMPARE(combo->width(), 161);
+        const int room = 161 - 7 - 23;  // the painted text's area
+        const QFont base("Segoe UI", 10);
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString name = combo->itemText(i);
+            const QFont font = font_to_fit(base, name, room);
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(name) <= room, qPrintable(name));
+        }
+        QCOMPARE(font_to_fit(base, combo->itemText(0), room).pointSizeF(), 10.0);
+    }
 };
 
 QTEST_MAIN(TestToolbar)
