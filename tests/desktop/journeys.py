@@ -180,7 +180,10 @@ class Journey:
         xdo("key", "Escape")
 
     def act_right_click(self):
-        xdo("mousemove", self.desk.screen[0] // 2, self.desk.screen[1] // 2, "click", "3")
+        # On an overlay only: on the bare desktop it opens the window manager's own
+        # menu, which holds the keyboard until it is closed.
+        if self.desk.overlay():
+            xdo("mousemove", self.desk.screen[0] // 2, self.desk.screen[1] // 2, "click", "3")
 
     def act_drag(self):
         w, h = self.desk.screen
@@ -348,12 +351,14 @@ class Journey:
                 self.fail("the window stays hidden while the desktop does not answer")
             if self.desk.overlay() or self.desk.main_window():
                 return self.check_way_back()
-        self.act_tray_click()
-        if wait_until(lambda: self.desk.main_window() or self.desk.overlay(), 10):
-            return
-        self.act_activate()
+        # One way back, on its own: a tray click, or the desktop's Activate.
+        if self.rng.random() < 0.7:
+            way, action = "a tray click", self.act_tray_click
+        else:
+            way, action = "Activate", self.act_activate
+        action()
         if not wait_until(lambda: self.desk.main_window() or self.desk.overlay(), 10):
-            self.fail("neither a tray click nor Activate brings the window back")
+            self.fail("%s does not bring the window back" % way)
 
     def fail(self, message):
         print("FAIL: %s" % message, file=sys.stderr)
@@ -361,7 +366,12 @@ class Journey:
         print("replay: journeys.sh --seed %d --steps %d%s --mix %s" % (
             self.seed, len(self.done), " --portal " + self.portal if self.portal else "", self.mix),
             file=sys.stderr)
-        run("import", "-window", "root", os.path.join(os.environ.get("VELQUIN_KEEP", WORK), "journey-fail.png"))
+        for w in self.desk.windows():
+            print("window %s %s %r" % (" ".join(map(str, w)), self.desk.kind(w[0]),
+                                        run("xdotool", "getwindowname", w[0]).strip()), file=sys.stderr)
+        shot = os.path.join(os.environ.get("VELQUIN_KEEP") or WORK, "fail.png")  # kept by the harness
+        run("import", "-window", "root", shot)
+        print("screenshot: %s" % shot, file=sys.stderr)
         try:
             sys.stderr.write("--- program output:\n" + open(os.path.join(WORK, "velquin.log")).read()[-3000:])
         except OSError:

@@ -52,7 +52,7 @@ zcat "$root/usr/share/man/man1/velquin.1.gz" | nroff -man -rLL=60n -Tascii 2>/de
 grep -q "ActivateAction new-capture '\[\]' '{}'" "$work/man.txt" ||
   fail "the manual's gdbus line is broken: $(grep -A1 gdbus "$work/man.txt")"
 # ... and its one-line form fits a one-line command field whole.
-grep -Eq "^ *gapplication action org.velquin.Velquin new-capture$" "$work/man.txt" ||
+grep -Eq "^[[:space:]]*gapplication action org.velquin.Velquin new-capture$" "$work/man.txt" ||
   fail "the manual's one-line command is broken: $(grep -A1 gapplication "$work/man.txt")"
 grep -q "primary screen" "$work/man.txt" && fail "the manual says Velquin captures only the primary screen"
 
