@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QWidget>
-#include <QWindow>
 
 WindowPresence::WindowPresence(QWidget* window, QObject* parent)
     : QObject(parent), _window(window),
