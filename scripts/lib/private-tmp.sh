@@ -26,3 +26,35 @@ private_tmp() {
     eval "exec ${fds[$i]}<&-"
   done
 }
+
+# The desktop's user reaches what its command needs even where the checkout lies in
+# a folder it may not enter (root's home, mode 700): the highest such folder on a
+# path is covered, in this namespace only, by an empty one it may enter, and the
+# path is bound back at its own place. Nothing outside the namespace changes.
+#   open_to USER PATH...
+open_to() {
+  local user=$1 path dir blocked fd
+  shift
+  for path in "$@"; do
+    path=$(readlink -f "$path" 2>/dev/null) || continue
+    [ -e "$path" ] || continue
+    setpriv --reuid="$user" --regid=nogroup --clear-groups -- test -r "$path" 2> /dev/null && continue
+    blocked="" dir=""
+    local part
+    IFS=/ read -ra parts <<< "${path#/}"
+    for part in "${parts[@]}"; do
+      dir="$dir/$part"
+      [ "$dir" = "$path" ] && break
+      if ! setpriv --reuid="$user" --regid=nogroup --clear-groups -- test -x "$dir" 2> /dev/null; then
+        blocked=$dir
+        break
+      fi
+    done
+    [ -n "$blocked" ] || continue
+    exec {fd}< "$path"
+    mount -t tmpfs -o mode=755 tmpfs "$blocked"
+    mkdir -p "$path"
+    mount --no-canonicalize --bind "/proc/self/fd/$fd" "$path"
+    eval "exec $fd<&-"
+  done
+}
