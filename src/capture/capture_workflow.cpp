@@ -68,11 +68,9 @@ CaptureWorkflow::~CaptureWorkflow() = default;
 
 CaptureAnswer CaptureWorkflow::request(int delay_ms, SnipMode mode)
 {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget()) {
         // An overlay under an application-modal dialog would take no input at all.
-        _presence->show();
-        dialog->raise();
-        dialog->activateWindow();
+        _window_to_front();
         return CaptureAnswer::DialogOpen;
     }
     switch (_stage) {
@@ -100,15 +98,20 @@ CaptureAnswer CaptureWorkflow::request(int delay_ms, SnipMode mode)
 void CaptureWorkflow::request_window()
 {
     if (_stage == CaptureStage::Idle || _presence->place() != WindowPresence::Place::Aside) {
-        _presence->show();
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialog->raise();
-            dialog->activateWindow();
-        }
+        _window_to_front();
         return;
     }
     _presence->show_after_capture();
     _to_front();
+}
+
+void CaptureWorkflow::_window_to_front()
+{
+    _presence->show();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 void CaptureWorkflow::_to_front()

@@ -118,7 +118,10 @@ signals:
 
 private:
     void _begin(int delay_ms, SnipMode mode);
+    // The capture's own windows to the front (the overlay, with the keyboard).
     void _to_front();
+    // The main window to the front, and a dialog of the program's over it.
+    void _window_to_front();
     void _capture_through_portal(SnipMode mode);
     void _on_portal_picture(SnipMode mode, const QImage& picture);
     void _on_portal_patience_over();

@@ -10,6 +10,18 @@
 #include <QPointer>
 #include <QtTest>
 
+// A shown main window on a fake desktop whose screen shows a test pattern.
+struct ShownWindow {
+    FakeDesktopScope fake;
+    MainWindow window;
+    MainWindowTestAccess in{window};
+    ShownWindow()
+    {
+        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        window.show();
+    }
+};
+
 class TestCaptureWorkflow : public QObject {
     Q_OBJECT
 private slots:
@@ -144,11 +156,8 @@ private slots:
     // one overlay, whose snip reaches the canvas and brings the window back.
     void two_quick_requests_give_one_capture()
     {
-        FakeDesktopScope fake;
-        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
-        MainWindow window;
-        MainWindowTestAccess in{window};
-        window.show();
+        ShownWindow shown;
+        auto& [fake, window, in] = shown;
         window._start_capture();
         window._start_capture();
         QTRY_VERIFY_WITH_TIMEOUT(in.overlay() && in.overlay()->isVisible(), 2000);
@@ -181,11 +190,8 @@ private slots:
     // and the title saying why.
     void request_with_a_dialog_open_starts_nothing()
     {
-        FakeDesktopScope fake;
-        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
-        MainWindow window;
-        MainWindowTestAccess in{window};
-        window.show();
+        ShownWindow shown;
+        auto& [fake, window, in] = shown;
         QDialog dialog(&window);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.open();
@@ -206,11 +212,8 @@ private slots:
     // also when it is cancelled.
     void window_asked_for_during_a_capture_comes_after_it()
     {
-        FakeDesktopScope fake;
-        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
-        MainWindow window;
-        MainWindowTestAccess in{window};
-        window.show();
+        ShownWindow shown;
+        auto& [fake, window, in] = shown;
         window._start_capture();
         window._tray_restore();  // while it waits
         QVERIFY(window.isMinimized());
@@ -226,11 +229,8 @@ private slots:
     // capture's: that one keeps its mode, in the drop-down too.
     void mode_chosen_while_a_capture_waits_is_kept_out()
     {
-        FakeDesktopScope fake;
-        fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
-        MainWindow window;
-        MainWindowTestAccess in{window};
-        window.show();
+        ShownWindow shown;
+        auto& [fake, window, in] = shown;
         window._start_capture();
         window.choose_mode(3);
         QCOMPARE(in.snip_mode(), SnipOverlay::RECTANGULAR);
