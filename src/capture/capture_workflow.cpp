@@ -5,6 +5,7 @@
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
 #include "platform/desktop.h"
+#include "platform/wayland_outputs.h"
 #include "platform/window_presence.h"
 #include "platform/x11_grab.h"
 
@@ -265,7 +266,8 @@ void CaptureWorkflow::_on_portal_picture(SnipMode mode, const QImage& picture)
         return;
     }
     // The pointer is not known to a Wayland client away from its own windows.
-    _on_snip(as_snip(portal_screen_picture(picture, full_screen_target(_window, false))));
+    QScreen* screen = full_screen_target(_window, false);
+    _on_snip(as_snip(portal_screen_picture(picture, screen, screen_pixel_ratio(wayland_outputs(), screen))));
     emit finished();
 }
 
@@ -324,10 +326,12 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
 std::vector<QPixmap> CaptureWorkflow::_overlay_pictures(const std::optional<QImage>& desktop_picture) const
 {
     std::vector<QPixmap> pictures;
+    const QVector<WaylandOutput> outputs = desktop_picture ? wayland_outputs() : QVector<WaylandOutput>();
     for (const auto& overlay : _overlays) {
         QScreen* screen = overlay->target_screen();
         if (desktop_picture)
-            pictures.push_back(portal_screen_picture(*desktop_picture, screen));
+            pictures.push_back(portal_screen_picture(*desktop_picture, screen,
+                                                     screen_pixel_ratio(outputs, screen)));
         else
             pictures.push_back(freeze_screen(Desktop::current(), screen).value_or(QPixmap()));
     }

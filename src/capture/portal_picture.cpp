@@ -92,9 +92,9 @@ QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& scre
     return cut.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen)
+QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen, qreal ratio)
 {
-    const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
+    const qreal dpr = screen ? ratio : 1.0;
     const QImage cut = screen ? screen_cut(desktop_picture, screen->virtualGeometry(),
                                            screen->geometry(), dpr)
                               : desktop_picture;

@@ -40,5 +40,6 @@ void remove_portal_file(const QString& path);
 QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& screen, qreal dpr);
 
 // One screen's frozen picture from the portal's picture of the whole desktop: its
-// cut, opaque, with the screen's device pixel ratio.
-QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen);
+// cut, opaque, in the pixels its output really has (ratio: device over logical
+// pixels, 1.5 for an output at 1.5 where Qt would say 2).
+QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen, qreal ratio);

@@ -82,6 +82,8 @@ private slots:
             << QSize(400, 100) << both << left << 1.0 << QSize(100, 50) << red << green;
         QTest::newRow("right at 2x, picture at 2x: cut as it is")
             << QSize(400, 100) << both << right << 2.0 << QSize(200, 100) << blue << yellow;
+        QTest::newRow("left at 1.5, picture at 1.5: cut as it is, not at Qt's 2")
+            << QSize(300, 75) << both << left << 1.5 << QSize(150, 75) << red << green;
         QTest::newRow("right at 1x, both at 1x")
             << QSize(200, 50) << both << right << 1.0 << QSize(100, 50) << blue << yellow;
         QTest::newRow("one screen: the picture")

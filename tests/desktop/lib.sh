@@ -22,10 +22,8 @@ reenter() {
 in_own_mounts() {
   [ -n "${VELQUIN_OWN_MOUNTS:-}" ] && return
   export VELQUIN_OWN_MOUNTS=1
-  if unshare --mount --propagation private -- true 2> /dev/null; then
-    reenter unshare --mount --propagation private -- bash "$0" "$@"
-  fi
-  reenter unshare --mount --propagation unchanged -- bash "$0" "$@"
+  source "$SOURCE/scripts/lib/propagation.sh"
+  reenter unshare --mount --propagation "$(mount_propagation)" -- bash "$0" "$@"
 }
 
 # Re-enter this script inside its own X session of the given size.

@@ -33,12 +33,13 @@ wl_main_shown() {
 
 # A whole-screen snip chosen from the keyboard (five Tabs from the title bar's first
 # button reach the mode drop-down, three Downs choose "Pantalla completa"), saved as
-# FILE once the window has grown to show it.
+# FILE once the window has grown to show it (after running the command AFTER, if given).
 wl_full_screen_snip_to() {
   for _ in 1 2 3 4 5; do wl_key Tab; done
   wl_key Down; wl_key Down; wl_key Down
   wait_for 15 wl_main_shown 200 || fail "no whole-screen snip"
   sleep 0.5
+  [ -z "${2:-}" ] || eval "$2"
   wl_save_snip_as "$1"
 }
 

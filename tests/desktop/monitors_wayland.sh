@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Several outputs at their own scales on a headless sway desktop, where the portal
-# gives one picture of them all, at the highest scale: Ctrl+N dims each output's own
-# picture on it; Esc closes every overlay; a whole-screen snip is the main window's
-# output. (The headless desktop has no pointer to drag with: the selections on each
-# screen are proven on X11.) Exact where an output has the picture's scale; an output of a lower scale
-# is drawn larger in the picture (and smoothed by the compositor), so there only the
-# edges of the pictures' 16-pixel blocks may differ.
+# Several outputs at their own scales, fractional ones too, on a headless sway
+# desktop, where the portal gives one picture of them all, at the highest scale:
+# Ctrl+N dims each output's own picture on it; Esc closes every overlay; a
+# whole-screen snip is the main window's output, in that output's own pixels, with
+# the window on the first output and then on the last. (The headless desktop has no
+# pointer to drag with: the selections on each screen are proven on X11.)
+# What each output shows is read back from it (sway smooths a picture it draws at a
+# fractional scale), and that is what the snips must be. A snip from an output with
+# the picture's scale is exact; an output of a lower scale is drawn larger in the
+# picture (and smoothed by the compositor), and an overlay at a fractional scale is
+# drawn at the next whole scale and reduced by the compositor (Qt 5 knows whole
+# scales only), so there only the edges of the pictures' 16-pixel blocks may differ.
 # As an X11 client (xcb), whose full-screen windows sway would pile on one output,
 # the program keeps to one overlay, on the output its window was on (the first).
 #   monitors_wayland.sh "LAYOUT" [wayland|xcb]   (see scripts/wayland-session)
@@ -23,8 +28,12 @@ for o in json.load(sys.stdin):
     print(o["name"], o["current_mode"]["width"], o["current_mode"]["height"], o["scale"])')
 
 TOP_SCALE=$(printf '%s\n' "${SCALE[@]}" | sort -g | tail -n1)
-# Whether output NAME has the portal picture's scale, so its pixels come through exact.
-exact_on() { [ "${SCALE[$1]}" = "$TOP_SCALE" ]; }
+# Whether output NAME has the portal picture's scale, so its pixels come through
+# exact in a snip, and in an overlay (WHAT=overlay) if the scale is whole too.
+exact_on() {
+  [ "${SCALE[$1]}" = "$TOP_SCALE" ] || return 1
+  [ "${2:-snip}" = snip ] || [[ ${SCALE[$1]} =~ ^[0-9]+(\.0)?$ ]]
+}
 # Whether picture GOT is picture WANT: the same size, and the same pixels (within
 # rounding), but for block edges where the pictures were resampled (EXACT=no).
 looks_like() {  # looks_like GOT WANT EXACT
@@ -40,8 +49,13 @@ looks_like() {  # looks_like GOT WANT EXACT
 }
 output_is() {
   local exact=no
-  exact_on "$1" && exact=yes
+  exact_on "$1" overlay && exact=yes
   grim -o "$1" "$WORK/out-$1.png" 2> /dev/null && looks_like "$WORK/out-$1.png" "$2" "$exact"
+}
+# Whether output NAME shows picture FILE, smoothed or not: a mean error under 5 %.
+output_shows() {
+  grim -o "$1" "$WORK/out-$1.png" 2> /dev/null &&
+    compare -metric MAE "$WORK/out-$1.png" "$2" null: 2>&1 | awk -F'[()]' '{exit !($2 < 0.05)}'
 }
 PLATFORM=${2:-wayland}
 # The outputs that show an overlay: every one, but for an X11 client.
@@ -61,10 +75,13 @@ no_output_dimmed() {
 for o in "${OUTPUTS[@]}"; do
   # Random colours in blocks of 16 device pixels: every block tells where it is.
   read -r w h <<< "${SIZE[$o]/x/ }"
-  convert -size "$((w / 16))x$((h / 16))" xc: +noise Random -depth 8 -scale 1600% "PNG24:$WORK/$o.png"
-  wl_dimmed "$WORK/$o.png" "$WORK/$o-dimmed.png"
+  convert -size "$(((w + 15) / 16))x$(((h + 15) / 16))" xc: +noise Random -depth 8 -scale 1600% \
+    -crop "${w}x$h+0+0" +repage "PNG24:$WORK/$o.png"
   swaymsg output "$o" bg "$WORK/$o.png" stretch > /dev/null || fail "swaymsg could not set $o's picture"
-  wait_for 10 output_is "$o" "$WORK/$o.png" || fail "$o does not show its picture"
+  wait_for 10 output_shows "$o" "$WORK/$o.png" || fail "$o does not show its picture"
+  # From here on, the picture is what the output shows.
+  mv "$WORK/out-$o.png" "$WORK/$o.png"
+  wl_dimmed "$WORK/$o.png" "$WORK/$o-dimmed.png"
 done
 first=${OUTPUTS[0]}
 
@@ -81,16 +98,63 @@ wait_for 10 no_output_dimmed || fail "Esc did not close every overlay"
 wait_for 15 wl_main_window_shown || fail "no main window after Esc"
 sleep 1
 
-# Whole screen, chosen from the keyboard: the main window's output.
-wl_full_screen_snip_to "$WORK/full.png"
-exact=no
-exact_on "$first" && exact=yes
-if [ "$PLATFORM" = xcb ]; then
-  # Xwayland shows an X11 client each output at its logical size: the snip is the
-  # output's picture at scale 1, compared at the output's own size again.
-  convert "$WORK/full.png" -scale "${SIZE[$first]}!" "$WORK/full.png"
-  exact=no
-fi
-looks_like "$WORK/full.png" "$WORK/$first.png" "$exact" ||
-  fail "the whole-screen snip is not $first's picture ($(identify -format %wx%h "$WORK/full.png"))"
+# Whole screen, chosen from the keyboard: the main window's output, in its pixels.
+# The main window's rectangle on output NAME, in that output's device pixels.
+window_on_output() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+name = sys.argv[1]
+def walk(node, output):
+    if node.get("type") == "output":
+        output = node
+    app = node.get("app_id") or (node.get("window_properties") or {}).get("class")
+    if app and "velquin" in app.lower() and node.get("visible") and output["name"] == name:
+        r, o, s = node["rect"], output["rect"], output["scale"]
+        print("%d,%d %d,%d" % ((r["x"] - o["x"]) * s, (r["y"] - o["y"]) * s,
+                              (r["x"] - o["x"] + r["width"]) * s, (r["y"] - o["y"] + r["height"]) * s))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child, output)
+walk(json.load(sys.stdin), None)' "$1"
+}
+# Whole screen, chosen from the keyboard: the main window's output, in its own
+# pixels. The desktop redraws what the window covered when it leaves, and at a
+# fractional scale a redraw may smooth block edges anew: that part is left out.
+whole_screen_is() {  # whole_screen_is OUTPUT
+  local covered exact=no
+  covered=$(window_on_output "$1")
+  [ -n "$covered" ] || fail "the main window is not on $1"
+  grim -o "$1" "$WORK/before-$1.png" || fail "grim could not read $1"
+  # The window comes back where sway wants the keyboard: as a user would, click it.
+  wl_full_screen_snip_to "$WORK/full-$1.png" 'swaymsg "[app_id=velquin] focus" > /dev/null'
+  exact_on "$1" && exact=yes
+  if [ "$PLATFORM" = xcb ]; then
+    # Xwayland shows an X11 client each output at its logical size: the snip is the
+    # output's picture at scale 1, compared at the output's own size again.
+    convert "$WORK/full-$1.png" -scale "${SIZE[$1]}!" "$WORK/full-$1.png"
+    exact=no
+  fi
+  [ "$(identify -format %wx%h "$WORK/full-$1.png")" = "${SIZE[$1]}" ] ||
+    fail "the whole-screen snip is $(identify -format %wx%h "$WORK/full-$1.png"), not $1's ${SIZE[$1]} pixels"
+  for f in full before; do
+    convert "$WORK/$f-$1.png" -fill black -draw "rectangle $covered" "PNG24:$WORK/$f-$1-uncovered.png"
+  done
+  looks_like "$WORK/full-$1-uncovered.png" "$WORK/before-$1-uncovered.png" "$exact" || {
+    cp "$WORK/full-$1.png" "$WORK/before-$1.png" "${VELQUIN_KEEP:?}/" 2>/dev/null
+    fail "the whole-screen snip is not $1's picture"
+  }
+}
+whole_screen_is "$first"
+[ "$PLATFORM" = xcb ] && { echo "PASS"; exit 0; }
+
+# The window on the last output: the snip follows it. A fresh start, so that the
+# window shows no snip until this one comes.
+kill "$VELQUIN_PID" && wait "$VELQUIN_PID" 2> /dev/null
+start_velquin
+wait_for 15 wl_main_window_shown || fail "no main window after a restart"
+last=${OUTPUTS[-1]}
+# (Moved by sway, it leaves the keyboard behind: as a user would, click it.)
+swaymsg "[app_id=velquin] move container to output $last" > /dev/null &&
+  swaymsg "[app_id=velquin] focus" > /dev/null || fail "swaymsg could not move the window to $last"
+sleep 1
+whole_screen_is "$last"
 echo "PASS"
