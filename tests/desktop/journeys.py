@@ -62,8 +62,14 @@ class Desktop:
 
     def windows(self, visible=True):
         found = []
-        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--classname", "velquin"]
-        for wid in run("xdotool", *args).split():
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--classname", "velquin"]
+        # The search ends at the first X error, having found nothing, when a window
+        # goes away while it looks (a tooltip fading): then it looks again.
+        for _ in range(5):
+            answer = subprocess.run(args, capture_output=True, text=True, timeout=30)
+            if "X Error" not in answer.stderr:
+                break
+        for wid in answer.stdout.split():
             geometry = run("xdotool", "getwindowgeometry", "--shell", wid)
             values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
             if "WIDTH" in values:

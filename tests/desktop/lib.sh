@@ -114,9 +114,21 @@ program_for_others() {
 
 # Visible top-level windows of the program, as "id x y w h" lines.
 # A window may go between the search and the question: then it is left out.
+# The program's visible windows' ids. xdotool's search ends at the first X error,
+# having found nothing, when a window goes away while it looks (the splash
+# closing, the tray icon's tooltip fading): then it looks again.
+velquin_window_ids() {
+  local answer try
+  for try in 1 2 3 4 5; do
+    answer=$(xdotool search --onlyvisible --classname velquin 2>&1)
+    [[ $answer == *"X Error"* ]] || break
+  done
+  grep -E '^[0-9]+$' <<< "$answer"
+}
+
 velquin_windows() {
   local id X Y WIDTH HEIGHT SCREEN
-  for id in $(xdotool search --onlyvisible --classname velquin 2>/dev/null); do
+  for id in $(velquin_window_ids); do
     X='' Y='' WIDTH='' HEIGHT=''
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
     [ -n "$WIDTH" ] && echo "$id $X $Y $WIDTH $HEIGHT"
@@ -178,6 +190,7 @@ wait_main_window() {
 focus_main() {
   local id
   id=$(main_window)
+  [ -n "$id" ] || return 1
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
   sleep 0.2
 }
@@ -449,7 +462,7 @@ keeper_gone() { ! keeper_running; }
 # icon is the same size, but a tooltip).
 tray_menu_shown() {
   local id
-  for id in $(xdotool search --onlyvisible --classname velquin 2>/dev/null); do
+  for id in $(velquin_window_ids); do
     xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
   done
   return 1

@@ -40,10 +40,15 @@ wait_for 5 main_window_hidden || fail "the minimise button did not hide the wind
 read -r tx ty < <(tray_icon_centre)
 xdotool mousemove "$tx" "$ty" click 1
 wait_for 5 main_window_shown || fail "a click on the tray icon did not restore the window"
-focus_main
 # Alt+F4 goes to whichever window has the keyboard: on a loaded machine the window
-# manager may not have given it to the main window yet.
-main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(main_window)" ]; }
+# manager may not have given it to the main window yet, so it is asked again.
+main_active() {
+  local id
+  id=$(main_window)
+  [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && return
+  focus_main
+  return 1
+}
 wait_for 10 main_active || fail "the restored window did not take the keyboard"
 xdotool key alt+F4
 wait_for 5 main_window_hidden || fail "a window-manager close did not hide the window"
