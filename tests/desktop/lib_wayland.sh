@@ -125,12 +125,13 @@ gn_screen_is() {
     [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
 }
 
-# Makes FILE the desktop's background (the shell follows its settings file).
+# Makes FILE the desktop's background (the shell follows its settings file),
+# stretched over each monitor, or as OPTIONS says ("spanned": over all of them).
 gn_set_background() {
-  python3 - "$VELQUIN_GNOME_PICTURE_SETTINGS" "$1" <<'PY'
+  python3 - "$VELQUIN_GNOME_PICTURE_SETTINGS" "$1" "${2:-stretched}" <<'PY'
 import sys
-path, picture = sys.argv[1], sys.argv[2]
-text = open(path).read().replace("picture-options='none'", "picture-options='stretched'")
+path, picture, options = sys.argv[1], sys.argv[2], sys.argv[3]
+text = open(path).read().replace("picture-options='none'", "picture-options='%s'" % options)
 text = text.replace("[org/gnome/desktop/background]",
                     "[org/gnome/desktop/background]\npicture-uri='file://%s'" % picture)
 open(path, "w").write(text)

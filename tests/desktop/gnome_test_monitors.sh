@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Two monitors on the headless GNOME desktop, one picture spanned over both: Ctrl+N
+# dims each monitor's own part on it; Esc closes both overlays; a whole-screen snip
+# is exactly the part of the monitor the main window is on.
+source "$(dirname "$0")/lib.sh"
+in_gnome_session "1280x720 1280x720" "$@"
+
+gn_start_remote
+wl_make_picture 2560x720 "$WORK/picture.png"
+convert "$WORK/picture.png" -crop 1280x720+0+0 +repage "PNG24:$WORK/monitor-0.png"
+convert "$WORK/picture.png" -crop 1280x720+1280+0 +repage "PNG24:$WORK/monitor-1.png"
+gn_set_background "$WORK/picture.png" spanned
+wait_for 15 gn_screen_is "$WORK/picture.png" ||
+  fail "the desktop does not show the picture over both monitors ($(identify -format %wx%h "$WORK/screen.png"))"
+
+# The main window's monitor, as the shell counts them.
+main_window_monitor() {
+  gn_eval "(() => {
+    const w = global.get_window_actors().map(a => a.meta_window)
+      .filter(w => (w.get_wm_class() || '').toLowerCase().includes('velquin') && w.get_frame_rect().width >= 552)[0];
+    return String(w.get_monitor());
+  })()"
+}
+
+export QT_QPA_PLATFORM=wayland
+start_velquin
+wait_for 20 gn_main_window_shown || fail "no main window"
+wl_ctrl n
+wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
+wait_for 15 gn_screen_is "$WORK/dimmed.png" 1% || fail "Ctrl+N did not dim both monitors' own pictures"
+wl_key Escape
+wait_for 10 gn_main_window_shown || fail "Esc did not bring the main window back"
+gn_screen_is "$WORK/dimmed.png" 1% && fail "Esc did not close the overlays"
+
+sleep 1
+first=$(main_window_monitor)
+[ -n "$first" ] || fail "the shell does not say where the main window is"
+wl_full_screen_snip_is "$WORK/monitor-$first.png"
+
+echo "PASS"
