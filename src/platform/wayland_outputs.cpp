@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// One wl_output as its events arrive; handed over once the desktop says "done".
+// One wl_output as its events arrive.
 struct OutputListening {
     wl_output* output = nullptr;
     WaylandOutput seen;
@@ -46,21 +47,18 @@ void on_description(void*, wl_output*, const char*) {}
 const wl_output_listener output_listener = {on_geometry, on_mode,  on_done,
                                             on_scale,    on_name,  on_description};
 
-struct RegistryListening {
-    std::vector<OutputListening*> outputs;
-};
+using Listenings = std::vector<std::unique_ptr<OutputListening>>;
 
 void on_global(void* data, wl_registry* registry, uint32_t id, const char* interface, uint32_t version)
 {
     if (std::strcmp(interface, wl_output_interface.name) != 0)
         return;
-    auto* listening = static_cast<RegistryListening*>(data);
-    auto* output = new OutputListening;
+    auto& listenings = *static_cast<Listenings*>(data);
+    auto& output = listenings.emplace_back(std::make_unique<OutputListening>());
     // Version 4 adds the output's name; 2 is enough for its mode and position.
     const uint32_t bound = std::min<uint32_t>(version, 4);
     output->output = static_cast<wl_output*>(wl_registry_bind(registry, id, &wl_output_interface, bound));
-    wl_output_add_listener(output->output, &output_listener, output);
-    listening->outputs.push_back(output);
+    wl_output_add_listener(output->output, &output_listener, output.get());
 }
 
 void on_global_remove(void*, wl_registry*, uint32_t) {}
@@ -78,21 +76,22 @@ QVector<WaylandOutput> wayland_outputs()
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
         return {};
-    RegistryListening listening;
+    Listenings listenings;
     wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, &listening);
+    wl_registry_add_listener(registry, &registry_listener, &listenings);
     // The first round trip lists the outputs, the second brings their descriptions.
     wl_display_roundtrip(display);
     wl_display_roundtrip(display);
     QVector<WaylandOutput> outputs;
-    for (OutputListening* output : listening.outputs) {
+    for (const auto& output : listenings) {
         WaylandOutput seen = output->seen;
         if (output->turned)
             seen.pixels.transpose();
         if (!seen.pixels.isEmpty())
             outputs.push_back(seen);
-        delete output;
+        wl_output_destroy(output->output);
     }
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return outputs;
 }

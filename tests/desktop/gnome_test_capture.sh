@@ -27,12 +27,7 @@ linked() { [ "$(window_app)" = org.velquin.Velquin.desktop ]; }
 wait_for 10 linked ||
   fail "the shell does not link the window to its menu entry: '$(window_app)'"
 
-wl_ctrl n
-wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
-wait_for 15 gn_screen_is "$WORK/dimmed.png" 1% || fail "Ctrl+N did not show the frozen picture, dimmed"
-wl_key Escape
-wait_for 10 gn_main_window_shown || fail "Esc did not bring the main window back"
-gn_screen_is "$WORK/dimmed.png" 1% && fail "Esc did not close the overlay"
+gn_capture_dims_then_escape "$WORK/picture.png"
 kill -0 "$VELQUIN_PID" || fail "the program ended"
 
 sleep 1

@@ -25,12 +25,7 @@ main_window_monitor() {
 export QT_QPA_PLATFORM=wayland
 start_velquin
 wait_for 20 gn_main_window_shown || fail "no main window"
-wl_ctrl n
-wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
-wait_for 15 gn_screen_is "$WORK/dimmed.png" 1% || fail "Ctrl+N did not dim both monitors' own pictures"
-wl_key Escape
-wait_for 10 gn_main_window_shown || fail "Esc did not bring the main window back"
-gn_screen_is "$WORK/dimmed.png" 1% && fail "Esc did not close the overlays"
+gn_capture_dims_then_escape "$WORK/picture.png"
 
 sleep 1
 first=$(main_window_monitor)

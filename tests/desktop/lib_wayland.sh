@@ -125,6 +125,17 @@ gn_screen_is() {
     [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
 }
 
+# Ctrl+N shows PICTURE (the whole screen, every monitor) frozen and dimmed; Esc
+# closes every overlay and brings the main window back.
+gn_capture_dims_then_escape() {
+  wl_ctrl n
+  wl_dimmed "$1" "$WORK/dimmed.png"
+  wait_for 15 gn_screen_is "$WORK/dimmed.png" 1% || fail "Ctrl+N did not show the frozen picture, dimmed, on every monitor"
+  wl_key Escape
+  wait_for 10 gn_main_window_shown || fail "Esc did not bring the main window back"
+  gn_screen_is "$WORK/dimmed.png" 1% && fail "Esc did not close the overlays"
+}
+
 # Makes FILE the desktop's background (the shell follows its settings file),
 # stretched over each monitor, or as OPTIONS says ("spanned": over all of them).
 gn_set_background() {
