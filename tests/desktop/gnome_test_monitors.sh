@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two monitors on the headless GNOME desktop, one picture spanned over both: Ctrl+N
 # dims each monitor's own part on it; Esc closes both overlays; a whole-screen snip
-# is exactly the part of the monitor the main window is on.
+# is exactly the part of the monitor the main window is on, on the first monitor
+# and, moved there by the shell, on the second.
 source "$(dirname "$0")/lib.sh"
 in_gnome_session "1280x720 1280x720" "$@"
 
@@ -13,11 +14,13 @@ gn_set_background "$WORK/picture.png" spanned
 wait_for 15 gn_screen_is "$WORK/picture.png" ||
   fail "the desktop does not show the picture over both monitors ($(identify -format %wx%h "$WORK/screen.png"))"
 
-# The main window's monitor, as the shell counts them.
-main_window_monitor() {
+# The main window's monitor, as the shell counts them; with an argument, the window
+# is moved to that monitor first and given the keyboard.
+main_window_monitor() {  # [MONITOR]
   gn_eval "(() => {
     const w = global.get_window_actors().map(a => a.meta_window)
       .filter(w => (w.get_wm_class() || '').toLowerCase().includes('velquin') && w.get_frame_rect().width >= 552)[0];
+    if ('${1:-}' !== '') { w.move_to_monitor(${1:-0}); w.activate(global.get_current_time()); }
     return String(w.get_monitor());
   })()"
 }
@@ -32,4 +35,18 @@ first=$(main_window_monitor)
 [ -n "$first" ] || fail "the shell does not say where the main window is"
 wl_full_screen_snip_is "$WORK/monitor-$first.png"
 
+# A fresh start (no snip shown until the new one comes), the window on the other monitor.
+kill "$VELQUIN_PID" && wait "$VELQUIN_PID" 2> /dev/null
+start_velquin
+wait_for 20 gn_main_window_shown || fail "no main window after a restart"
+other=$((1 - first))
+main_window_monitor "$other" > /dev/null
+moved() { [ "$(main_window_monitor)" = "$other" ]; }
+wait_for 10 moved || fail "the shell did not move the window to monitor $other"
+sleep 1
+wl_full_screen_snip_to "$WORK/full-$other.png"
+[ "$(pixel_difference "$WORK/full-$other.png" "$WORK/monitor-$other.png")" = 0 ] || {
+  cp "$WORK/full-$other.png" "$VELQUIN_KEEP/"
+  fail "the snip on monitor $other is not its picture (from monitor $first: $(pixel_difference "$WORK/full-$other.png" "$WORK/monitor-$first.png") pixels differ)"
+}
 echo "PASS"
