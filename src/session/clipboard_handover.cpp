@@ -138,5 +138,8 @@ bool hand_over_clipboard(const QString& keeper_program, const QString& display)
     });
     if (clipboard->ownsClipboard())
         loop.exec();
+    // A paste asked of us just before the keeper took over is still ours to serve:
+    // a large picture goes in pieces, and leaving midway would leave it hanging.
+    finish_pastes_under_way();
     return true;
 }

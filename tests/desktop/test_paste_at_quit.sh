@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A paste under way when the program is told to end (SIGTERM, or "Salir") is served
 # to its end: the pasting program gets the whole picture, not a hang. A picture of
-# noise makes the PNG large enough to go in pieces (INCR).
-#   test_paste_at_quit.sh [signal|salir]
+# noise makes the PNG large enough to go in pieces (INCR). "late": the paste is asked
+# for after the signal, while the keeper takes the clipboard over.
+#   test_paste_at_quit.sh [signal|salir|late]
 source "$(dirname "$0")/lib.sh"
 in_xsession 3840x2160 "$@"
 how=${1:-signal}
@@ -24,10 +25,17 @@ if [ "$how" = salir ]; then
   tray_menu_shown_keys() { tray_menu_keys Up; }
   tray_menu_shown_keys   # the menu open on "Salir", ready
 fi
+if [ "$how" = late ]; then
+  kill -TERM "$VELQUIN_PID"
+  sleep 0.45   # past the quiet moment before the keeper starts
+fi
 paste "$WORK/pasted.png" &
 paster=$!
 sleep 0.05
-if [ "$how" = salir ]; then xdotool key Return; else kill -TERM "$VELQUIN_PID"; fi
+case $how in
+  salir) xdotool key Return ;;
+  signal) kill -TERM "$VELQUIN_PID" ;;
+esac
 wait "$paster" || fail "the paste asked for at quit got nothing (xclip: $?)"
 wait_velquin_gone 20 || fail "the program did not end"
 VELQUIN_PID=""
