@@ -26,6 +26,8 @@ wl_show_picture "$WORK/picture.png"
 portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
 
 export QT_QPA_PLATFORM=wayland
+# Each step of a capture, in ms since Ctrl+N reached the program (velquin.trace).
+export QT_LOGGING_RULES="velquin.trace.debug=true"
 start_velquin
 wait_for 15 wl_window_titled velquin || fail "no window"
 sleep 4
@@ -41,5 +43,17 @@ for i in 1 2 3 4 5; do
   sleep 1
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
+# The median of each traced step over the five captures (the first paint only).
+steps=$(awk '/velquin.trace:/ {
+    ms = $2; step = $3; for (i = 4; i <= NF; i++) step = step " " $i
+    if (step == "portal asked") run++
+    key = run SUBSEP step
+    if (!(key in seen)) { seen[key] = 1; list[step] = list[step] " " ms; if (!(step in order)) order[step] = ++n }
+  }
+  END { for (s in order) print order[s] "|" s "|" list[s] }' "$WORK/velquin.log" | sort -n |
+  while IFS='|' read -r _ step values; do
+    printf '%s %s; ' "$step" "$(tr ' ' '\n' <<< "$values" | sed '/^$/d' | sort -n | sed -n 3p)"
+  done)
 printf '%-52s %7s ms  (%s)\n' "Wayland $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
 printf '%-52s %7s ms\n' "Wayland $size: the portal's screenshot alone" "$portal"
+printf '%-52s %s\n' "Wayland $size: traced steps, median ms" "$steps"

@@ -4,7 +4,9 @@
 #include "capture/portal_screenshot.h"
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
+#include "common/trace.h"
 #include "platform/desktop.h"
+#include "platform/memory.h"
 #include "platform/wayland_outputs.h"
 #include "platform/window_presence.h"
 #include "platform/x11_grab.h"
@@ -127,17 +129,18 @@ void CaptureWorkflow::_to_front()
 
 void CaptureWorkflow::_begin(int delay_ms, SnipMode mode)
 {
+    trace_start();
     _stage = CaptureStage::Waiting;
     _snip_arrived = false;
     _portal_gave_up = false;
     const int generation = ++_generation;
     _presence->step_aside(_source == ScreenSource::Portal);
-    // What the grab and the overlay fill is made ready during the wait, not after.
-    if (_source == ScreenSource::X11Grab)
-        QTimer::singleShot(0, this, [this, mode, generation]() {
-            if (generation == _generation && _stage == CaptureStage::Waiting)
-                prepare(mode);
-        });
+    // What the grab (or the portal's picture) and the overlay fill is made ready
+    // during the wait, not after.
+    QTimer::singleShot(0, this, [this, mode, generation]() {
+        if (generation == _generation && _stage == CaptureStage::Waiting)
+            prepare(mode);
+    });
     QTimer::singleShot(delay_ms, this, [this, generation]() {
         if (generation == _generation && _stage == CaptureStage::Waiting)
             _when_window_gone(0);
@@ -146,8 +149,15 @@ void CaptureWorkflow::_begin(int delay_ms, SnipMode mode)
 
 void CaptureWorkflow::prepare(SnipMode mode)
 {
-    if (_source == ScreenSource::Portal)
-        return;  // the portal's picture comes in a buffer of its own
+    if (_source == ScreenSource::Portal) {
+        // The memory the portal's picture is decoded into, every page of it mapped in
+        // now: at 4K the page faults would cost more than the decoding itself.
+        if (_portal_target.isNull()) {
+            _portal_target = image_on_large_pages(screens_layout_device_size(), QImage::Format_RGB32);
+            populate_memory(_portal_target.bits(), size_t(_portal_target.sizeInBytes()));
+        }
+        return;
+    }
     // The windows first: making them takes answers from the X server, which would
     // wait behind its writing into fresh grab buffers. While it writes, we map in
     // the windows' buffers on our side.
@@ -248,7 +258,7 @@ void CaptureWorkflow::_capture_through_portal(SnipMode mode)
         emit failed(QString::fromUtf8(refused ? CAPTURE_REFUSED_TEXT : CAPTURE_FAILED_TEXT));
     });
     _portal_patience->start();
-    _portal->request();
+    _portal->request(std::exchange(_portal_target, QImage()));
 }
 
 void CaptureWorkflow::_on_portal_picture(SnipMode mode, const QImage& picture)
@@ -301,6 +311,7 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
         return;
     }
     const std::vector<QPixmap> pictures = _overlay_pictures(desktop_picture);
+    trace_step("pictures cut");
     QScreen* focused = full_screen_target(_window, !desktop_picture);
     size_t focused_index = 0;
     for (size_t i = 0; i < _overlays.size(); ++i) {
@@ -317,6 +328,7 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const std::optional<QImage>&
     for (size_t i = 0; i < _overlays.size(); ++i)
         if (i != focused_index)
             _overlays[i]->start_with(pictures[i]);
+    trace_step("overlays shown");
     if (_overlays.size() > 1 && !desktop_picture) {
         focused_overlay->activateWindow();
         focused_overlay->raise();
@@ -391,6 +403,7 @@ void CaptureWorkflow::_on_screens_changed()
 void CaptureWorkflow::release_overlay()
 {
     release_grab_buffer();
+    _portal_target = QImage();
     if (std::none_of(_overlays.begin(), _overlays.end(),
                      [](const auto& overlay) { return overlay->isVisible(); }))
         _overlays.clear();

@@ -156,5 +156,6 @@ private:
     bool _portal_gave_up = false;  // the window came back without the portal's answer
     std::vector<std::unique_ptr<SnipOverlay>> _overlays;
     PortalScreenshot* _portal = nullptr;
+    QImage _portal_target;  // made ready during the wait, handed to the next request
     QTimer* _portal_patience = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "capture/overlay_geometry.h"
 #include "capture/snip_overlay.h"
 #include "common/geometry.h"
+#include "common/trace.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -25,6 +26,7 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
     if (m.draw_marks)
         (this->*m.draw_marks)(p);
     p.end();
+    trace_step("overlay painted");
     _painted_marks = _marks_area();
     _painted_undimmed = _undimmed_area();
 }

@@ -1,6 +1,7 @@
 #include "capture/portal_picture.h"
 
 #include "common/geometry.h"
+#include "platform/wayland_outputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +44,17 @@ bool plausible_screen_picture(const QSize& picture, const QSize& layout)
 
 QSize screens_layout_device_size()
 {
+    const QVector<WaylandOutput> outputs = wayland_outputs();
     QRect all;
     qreal scale = 1.0;
     for (const QScreen* screen : QGuiApplication::screens()) {
         all |= screen->geometry();
-        scale = std::max(scale, screen->devicePixelRatio());
+        scale = std::max(scale, screen_pixel_ratio(outputs, screen));
     }
     return QSize(int(std::ceil(all.width() * scale)), int(std::ceil(all.height() * scale)));
 }
 
-QImage read_portal_picture(const QString& path, const QSize& layout)
+QImage read_portal_picture(const QString& path, const QSize& layout, QImage into)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -68,7 +70,9 @@ QImage read_portal_picture(const QString& path, const QSize& layout)
     QImageReader reader(&file);
     if (!plausible_screen_picture(reader.size(), layout))
         return QImage();  // a header that claims more than the screens: not decoded
-    return reader.read();
+    if (!reader.read(&into))
+        return QImage();
+    return into;
 }
 
 void remove_portal_file(const QString& path)

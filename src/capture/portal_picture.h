@@ -18,14 +18,16 @@ std::optional<QString> portal_file_path(const QString& uri);
 // twice as wide and twice as high, room for a desktop that renders at scale 2.
 bool plausible_screen_picture(const QSize& picture, const QSize& layout);
 
-// The bounding rectangle of all screens, in device pixels at the highest scale.
+// The bounding rectangle of all screens, in device pixels at the highest scale (each
+// screen's real one, as the desktop's outputs give it): the size of the portal's picture.
 QSize screens_layout_device_size();
 
 // Reads a picture the portal wrote: only a regular file, opened without blocking
 // (a named pipe is refused, not waited on), its size read from the header and
 // refused when not plausible for layout, before anything is decoded. A null image
-// for anything else.
-QImage read_portal_picture(const QString& path, const QSize& layout);
+// for anything else. Decoded into `into` when the picture has its size and format
+// (memory made ready beforehand), into fresh memory otherwise.
+QImage read_portal_picture(const QString& path, const QSize& layout, QImage into = QImage());
 
 // Removes the portal's file, only when it is a regular file (never a folder, a
 // pipe or a device that happens to carry the name).

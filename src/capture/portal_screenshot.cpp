@@ -1,6 +1,7 @@
 #include "capture/portal_screenshot.h"
 
 #include "capture/portal_picture.h"
+#include "common/trace.h"
 #include "common/geometry.h"
 #include "platform/portal.h"
 
@@ -11,6 +12,8 @@
 #include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <utility>
 
 namespace {
 // How long the portal may take to take the request (not to answer it: that may
@@ -23,9 +26,11 @@ PortalScreenshot::PortalScreenshot(QObject* parent)
 {
 }
 
-void PortalScreenshot::request()
+void PortalScreenshot::request(QImage target)
 {
+    trace_step("portal asked");
     _waiting = true;
+    _target = std::move(target);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         QTimer::singleShot(0, this, [this]() { _fail(); });
@@ -101,6 +106,7 @@ void PortalScreenshot::_stop_listening()
 
 void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
 {
+    trace_step("portal answered");
     _stop_listening();
     // Only a granted request names a file the portal wrote for us; any other answer
     // names nothing we may touch.
@@ -109,7 +115,8 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
                           : std::nullopt;
     QImage image;
     if (file && _waiting)
-        image = read_portal_picture(*file, screens_layout_device_size());
+        image = read_portal_picture(*file, screens_layout_device_size(), std::exchange(_target, QImage()));
+    trace_step("picture read");
     if (file)
         remove_portal_file(*file);  // the user asked for a snip, not a file in their folders
     if (_abandoned) {

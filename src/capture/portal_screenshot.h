@@ -18,7 +18,9 @@ class PortalScreenshot : public QObject {
 public:
     explicit PortalScreenshot(QObject* parent = nullptr);
 
-    void request();
+    // Asks for the picture; it is decoded into target where it fits (see
+    // read_portal_picture).
+    void request(QImage target = QImage());
     // Gives the request up: asks the portal to close it, says nothing more, and
     // goes once the portal has answered or is gone (a late answer's file removed).
     void abandon();
@@ -37,6 +39,7 @@ private:
     void _stop_listening();
     void _fail(bool refused = false);
 
+    QImage _target;
     QString _request_path;
     bool _waiting = false;
     bool _abandoned = false;

@@ -117,6 +117,21 @@ private slots:
         QCOMPARE(cut.pixel(cut.width() * 3 / 4, cut.height() * 3 / 4), lower);
     }
 
+    // Memory made ready during the wait is what the picture is decoded into, where
+    // it fits; otherwise the picture comes in memory of its own, whole.
+    void decodes_into_memory_made_ready()
+    {
+        const QString path = write_png("ready.png", {200, 100});
+        const QImage want = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QImage ready(200, 100, QImage::Format_RGB32);
+        const uchar* memory = ready.constBits();
+        const QImage got = read_portal_picture(path, {200, 100}, std::move(ready));
+        QCOMPARE(got.constBits(), memory);
+        QCOMPARE(got, want);
+        const QImage other = read_portal_picture(path, {200, 100}, QImage(50, 50, QImage::Format_RGB32));
+        QCOMPARE(other.convertToFormat(QImage::Format_RGB32), want);
+    }
+
     void reads_only_a_plausible_regular_file()
     {
         const QSize layout(200, 100);
