@@ -5,6 +5,7 @@
 #   gnome.sh WIDTHxHEIGHT PORTAL_TIME_PROGRAM
 VELQUIN_IN_GN=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
+source "$VELQUIN_SOURCE/bench/trace-steps.sh"
 size=$1 portal_time=$2
 w=${size%x*} h=${size#*x}
 
@@ -15,6 +16,8 @@ gn_show_picture "$WORK/picture.png"
 portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
 
 export QT_QPA_PLATFORM=wayland
+# Each step of a capture, in ms since Ctrl+N reached the program (velquin.trace).
+export QT_LOGGING_RULES="velquin.trace.debug=true"
 start_velquin
 wait_for 20 gn_main_window_shown || fail "no window"
 sleep 4
@@ -42,3 +45,4 @@ done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
 printf '%-52s %7s ms  (%s)\n' "GNOME $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
 printf '%-52s %7s ms\n' "GNOME $size: the portal's screenshot alone" "$portal"
+printf '%-52s %s\n' "GNOME $size: traced steps, median ms" "$(traced_steps "$WORK/velquin.log")"

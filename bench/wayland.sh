@@ -5,6 +5,7 @@
 #   wayland.sh WIDTHxHEIGHT PORTAL_TIME_PROGRAM
 VELQUIN_IN_WL=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
+source "$VELQUIN_SOURCE/bench/trace-steps.sh"
 size=$1 portal_time=$2
 
 ms_since() { echo "$1" "$EPOCHREALTIME" | awk '{printf "%.0f", ($2 - $1) * 1000}'; }
@@ -43,17 +44,7 @@ for i in 1 2 3 4 5; do
   sleep 1
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
-# The median of each traced step over the five captures (the first paint only).
-steps=$(awk '/velquin.trace:/ {
-    ms = $2; step = $3; for (i = 4; i <= NF; i++) step = step " " $i
-    if (step == "portal asked") run++
-    key = run SUBSEP step
-    if (!(key in seen)) { seen[key] = 1; list[step] = list[step] " " ms; if (!(step in order)) order[step] = ++n }
-  }
-  END { for (s in order) print order[s] "|" s "|" list[s] }' "$WORK/velquin.log" | sort -n |
-  while IFS='|' read -r _ step values; do
-    printf '%s %s; ' "$step" "$(tr ' ' '\n' <<< "$values" | sed '/^$/d' | sort -n | sed -n 3p)"
-  done)
+steps=$(traced_steps "$WORK/velquin.log")
 printf '%-52s %7s ms  (%s)\n' "Wayland $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
 printf '%-52s %7s ms\n' "Wayland $size: the portal's screenshot alone" "$portal"
 printf '%-52s %s\n' "Wayland $size: traced steps, median ms" "$steps"

@@ -70,9 +70,16 @@ QImage read_portal_picture(const QString& path, const QSize& layout, QImage into
     QImageReader reader(&file);
     if (!plausible_screen_picture(reader.size(), layout))
         return QImage();  // a header that claims more than the screens: not decoded
+    // Memory made ready fits any 32-bit picture of its size: it takes the header's
+    // format (a desktop may give its picture with an alpha channel, or without).
+    const QImage::Format given = reader.imageFormat();
+    if (into.size() == reader.size() && into.depth() == 32 && into.format() != given &&
+        QImage::toPixelFormat(given).bitsPerPixel() == 32)
+        into.reinterpretAsFormat(given);
     if (!reader.read(&into))
         return QImage();
-    return into;
+    // A picture of the screen is opaque: converted where it lies, not into a copy.
+    return std::move(into).convertToFormat(QImage::Format_RGB32);
 }
 
 void remove_portal_file(const QString& path)

@@ -25,8 +25,8 @@ QSize screens_layout_device_size();
 // Reads a picture the portal wrote: only a regular file, opened without blocking
 // (a named pipe is refused, not waited on), its size read from the header and
 // refused when not plausible for layout, before anything is decoded. A null image
-// for anything else. Decoded into `into` when the picture has its size and format
-// (memory made ready beforehand), into fresh memory otherwise.
+// for anything else. Decoded into `into` when the picture has its size and 32 bits
+// a pixel (memory made ready beforehand), into fresh memory otherwise; opaque.
 QImage read_portal_picture(const QString& path, const QSize& layout, QImage into = QImage());
 
 // Removes the portal's file, only when it is a regular file (never a folder, a

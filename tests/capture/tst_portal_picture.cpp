@@ -130,6 +130,17 @@ private slots:
         QCOMPARE(got, want);
         const QImage other = read_portal_picture(path, {200, 100}, QImage(50, 50, QImage::Format_RGB32));
         QCOMPARE(other.convertToFormat(QImage::Format_RGB32), want);
+        // A picture with an alpha channel (as GNOME gives it) in the same memory, opaque.
+        QImage with_alpha(200, 100, QImage::Format_ARGB32);
+        with_alpha.fill(qRgba(10, 20, 30, 255));
+        const QString alpha_path = dir.filePath("alpha.png");
+        QVERIFY(with_alpha.save(alpha_path, "png"));
+        ready = QImage(200, 100, QImage::Format_RGB32);
+        memory = ready.constBits();
+        const QImage opaque = read_portal_picture(alpha_path, {200, 100}, std::move(ready));
+        QCOMPARE(opaque.constBits(), memory);
+        QCOMPARE(opaque.format(), QImage::Format_RGB32);
+        QCOMPARE(opaque.pixel(5, 5), qRgb(10, 20, 30));
     }
 
     void reads_only_a_plausible_regular_file()
