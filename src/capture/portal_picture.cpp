@@ -97,10 +97,17 @@ QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& scre
         shown = QRect(QPoint(0, 0), device);  // not our desktop: its top-left part
     if (!picture.rect().contains(shown))
         return picture;
-    const QImage cut = shown == picture.rect() ? picture : picture.copy(shown);
-    if (cut.size() == device)
-        return cut;
-    return cut.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (shown.size() == device)
+        return shown == picture.rect() ? picture : picture.copy(shown);
+    if (picture.depth() % 8 != 0)
+        return picture.copy(shown).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Resampled straight from where the picture shows the screen, read in place: a
+    // copy of that part first would cost a screen-sized allocation (at 4K some 90 ms
+    // of page faults).
+    const QImage part(picture.constBits() + qsizetype(shown.y()) * picture.bytesPerLine() +
+                          qsizetype(shown.x()) * picture.depth() / 8,
+                      shown.width(), shown.height(), picture.bytesPerLine(), picture.format());
+    return part.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen, qreal ratio)
