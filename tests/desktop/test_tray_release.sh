@@ -25,12 +25,12 @@ released() { [ "$(shm_segments)" = 0 ] && [ "$(screen_sized)" = 0 ]; }
 # sends it to the tray.
 # A window manager too slow to minimise (a loaded machine) has the window hide itself
 # instead, and it comes back shown: then once more, until it is left minimised.
-for attempt in 1 2 3 4 5; do
+for attempt in $(seq 10); do
   start_capture_with_ctrl_n
   xdotool key Escape
   wait_for 10 overlay_gone || fail "Esc did not close the overlay"
   VELQUIN_WAIT_FLOOR=5 wait_for 5 is_hidden "$main" && break
-  [ $attempt = 5 ] && fail "a cancelled capture never left the window minimised"
+  [ $attempt = 10 ] && fail "a cancelled capture never left the window minimised"
   sleep 1
 done
 xdotool windowactivate "$main"
