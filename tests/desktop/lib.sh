@@ -114,17 +114,21 @@ program_for_others() {
 
 # Visible top-level windows of the program, as "id x y w h" lines.
 # A window may go between the search and the question: then it is left out.
-# The program's visible windows' ids. xdotool's search ends at the first X error,
-# having found nothing, when a window goes away while it looks (the splash
-# closing, the tray icon's tooltip fading): then it looks again.
-velquin_window_ids() {
-  local answer try
-  for try in 1 2 3 4 5; do
-    answer=$(xdotool search --onlyvisible --classname velquin 2>&1)
+# xdotool search with its arguments, one id a line. xdotool's search ends at the
+# first X error, having found nothing, when a window goes away while it looks (the
+# splash closing, the tray icon's tooltip fading, a box closing): then it looks
+# again. Fails, as xdotool does, when nothing is found.
+window_search() {
+  local answer _
+  for _ in 1 2 3 4 5; do
+    answer=$(xdotool search "$@" 2>&1)
     [[ $answer == *"X Error"* ]] || break
   done
   grep -E '^[0-9]+$' <<< "$answer"
 }
+
+# The program's visible windows' ids.
+velquin_window_ids() { window_search --onlyvisible --classname velquin; }
 
 velquin_windows() {
   local id X Y WIDTH HEIGHT SCREEN
@@ -385,15 +389,17 @@ save_as() {
   sleep 0.3
   xdotool key Return
   # On a busy machine the name's completion list may open late and take that
-  # Return: while the dialog stays alone on screen, press it again.
+  # Return: while the dialog stays alone on screen, press it again. A question
+  # coming slowly is waited for, since an early second Return would answer it.
   local _
   for _ in 1 2 3 4 5; do
-    sleep 1
-    [ "$(save_dialogs)" = 1 ] || break   # saved, or a question on top of it
+    VELQUIN_WAIT_FLOOR=3 wait_for 3 save_dialog_not_alone && break
     xdotool key Return
   done
 }
-save_dialogs() { xdotool search --onlyvisible --name '^Guardar recorte$' 2>/dev/null | wc -l; }
+save_dialogs() { window_search --onlyvisible --name '^Guardar recorte$' | wc -l; }
+# Saved, or a question on top of the dialog.
+save_dialog_not_alone() { [ "$(save_dialogs)" != 1 ]; }
 
 # Waits until the program's process has ended; its exit status in EXIT_STATUS.
 wait_velquin_gone() {
@@ -490,7 +496,7 @@ tray_menu_keys() {
 # Waits for a window with this exact title to show and hold the keyboard focus.
 wait_active_titled() {
   local title=$1 id
-  titled_id() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1; }
+  titled_id() { window_search --onlyvisible --name "^$title\$" | head -n1; }
   titled() { [ -n "$(titled_id)" ]; }
   wait_for 20 titled || fail "no \"$title\" window"
   id=$(titled_id)

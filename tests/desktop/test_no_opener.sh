@@ -9,6 +9,7 @@ show_test_pattern
 PATH="$WORK/nobin" start_velquin "$WORK/app/velquin"
 wait_main_window > /dev/null
 snip_rectangle 100 100 260 220
+box_gone() { ! window_search --onlyvisible --name "^$1\$" > /dev/null; }
 for entry in "mail Enviar temp_snip_" "print Imprimir temp_print_"; do
   read -r control title prefix <<< "$entry"
   click_control "$control"
@@ -16,6 +17,6 @@ for entry in "mail Enviar temp_snip_" "print Imprimir temp_print_"; do
   ls "$WORK/app/$prefix"*.png > /dev/null 2>&1 || fail "no $prefix file written"
   sleep 0.3
   xdotool key Return
-  wait_for 5 bash -c "! xdotool search --onlyvisible --name '^$title\$'" || fail "\"$title\" box did not close"
+  wait_for 5 box_gone "$title" || fail "\"$title\" box did not close"
 done
 echo "PASS"

@@ -132,7 +132,7 @@ answer_with code=0 "picture=$WORK/other.png" delay_ms=12000
 capture
 wait_for 40 answered 10 || fail "the portal did not answer"
 wait_for 10 main_window_shown || fail "no snip after a slow answer"
-xdotool search --onlyvisible --name '^Captura$' > /dev/null && fail "a slow answer was reported as a failure"
+window_search --onlyvisible --name '^Captura$' > /dev/null && fail "a slow answer was reported as a failure"
 copy_snip_to "$WORK/snip.png"
 [ "$(pixel_difference "$WORK/snip.png" "$WORK/other.png")" = 0 ] || fail "the slow answer's picture is not the snip"
 

@@ -22,18 +22,23 @@ old_sum=$(md5sum < "$disk/old.png")
 # colour on the right (a few hundred bytes).
 convert -size 450x600 xc: +noise Random \( -size 450x600 xc:steelblue \) +append "$WORK/screen.png"
 display -window root "$WORK/screen.png"
+# Started in the full folder, where the save dialog opens, so that only a name is
+# typed: a whole path typed into Qt's dialog on a loaded machine has ended up in
+# the folder above.
+cd "$disk"
 start_velquin
+cd - > /dev/null
 wait_main_window > /dev/null
 
 # The question whether to replace a file: a second "Guardar recorte" window.
 replace_question_shown() {
-  [ "$(xdotool search --onlyvisible --name '^Guardar recorte$' 2>/dev/null | wc -l)" -ge 2 ]
+  [ "$(save_dialogs)" -ge 2 ]
 }
 for snip in "40 100 440 400" "500 100 800 400"; do
   # shellcheck disable=SC2086
   snip_rectangle $snip
   for name in old.png new.png; do
-    save_as "$disk/$name"
+    save_as "$name"
     if [ $name = old.png ]; then
       wait_for 10 replace_question_shown || fail "no question whether to replace old.png"
       sleep 0.3
@@ -45,7 +50,7 @@ for snip in "40 100 440 400" "500 100 800 400"; do
     [ "$(md5sum < "$disk/old.png")" = "$old_sum" ] || fail "saving the snip $snip as $name damaged the old file"
     left=$(ls -A "$disk" | tr '\n' ' ')
     [ "$left" = "filler old.png " ] || fail "saving the snip $snip as $name left: $left"
-    xdotool search --onlyvisible --name '^Guardar$' > /dev/null && fail "the warning did not close"
+    window_search --onlyvisible --name '^Guardar$' > /dev/null && fail "the warning did not close"
   done
 done
 echo "PASS"

@@ -32,7 +32,7 @@ start_velquin setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
 wait_main_window > /dev/null
 
 replace_question_shown() {
-  [ "$(xdotool search --onlyvisible --name '^Guardar recorte$' 2>/dev/null | wc -l)" -ge 2 ]
+  [ "$(save_dialogs)" -ge 2 ]
 }
 save_over_old() {
   save_as "$disk/shared/old.png"

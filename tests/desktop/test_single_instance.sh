@@ -42,7 +42,7 @@ wait_for 5 overlay_gone || fail "the overlay did not close"
 # minimised into a task bar.
 sleep 0.5
 main_window_hidden || fail "a cancelled capture from the tray showed the window"
-for id in $(xdotool search --classname velquin 2>/dev/null); do
+for id in $(window_search --classname velquin); do
   xprop -id "$id" WM_STATE 2>/dev/null | grep -q Iconic &&
     fail "a cancelled capture from the tray left the window minimised"
 done

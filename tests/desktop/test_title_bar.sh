@@ -39,7 +39,7 @@ geometry
 
 # The "?" button opens the About dialog; Escape closes it.
 click_control about
-about_shown() { xdotool search --onlyvisible --name '^Acerca de Velquin$'; }
+about_shown() { window_search --onlyvisible --name '^Acerca de Velquin$'; }
 wait_for 5 about_shown || fail "the About dialog did not open"
 about=$(about_shown | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$about")"

@@ -12,7 +12,7 @@ shm_segments() { awk -v pid="$VELQUIN_PID" 'NR > 1 && $5 == pid' /proc/sysvipc/s
 # Every window of the program the size of the screen, mapped or not: the overlay's.
 screen_sized() {
   local id w=$(screen_width) h=$(screen_height) WIDTH HEIGHT X Y SCREEN WINDOW n=0
-  for id in $(xdotool search --classname velquin 2>/dev/null); do
+  for id in $(window_search --classname velquin); do
     WIDTH='' HEIGHT=''
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
     [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && n=$((n + 1))
