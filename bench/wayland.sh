@@ -2,27 +2,40 @@
 # Whole-program figures on a headless Wayland desktop (inside scripts/wayland-session):
 # Ctrl+N until the overlay is on screen as a full-screen window, median of 5, and the
 # screenshot portal's own time for the same screen, median of 5.
-#   wayland.sh WIDTHxHEIGHT PORTAL_TIME_PROGRAM
+#   wayland.sh LAYOUT PORTAL_TIME_PROGRAM
+# LAYOUT as scripts/wayland-session takes it: WIDTHxHEIGHT, or an output each
+# ("1920x1080+0+0 3840x2160+1920+0@2").
 VELQUIN_IN_WL=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
 source "$VELQUIN_SOURCE/bench/trace-steps.sh"
 size=$1 portal_time=$2
 
 ms_since() { echo "$1" "$EPOCHREALTIME" | awk '{printf "%.0f", ($2 - $1) * 1000}'; }
+# Every output has the program's full-screen window.
 overlay_up() {
   swaymsg -t get_tree | python3 -c '
 import json, sys
-def walk(n):
-    if (n.get("app_id") == "org.velquin.Velquin" and n.get("fullscreen_mode")) or any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", [])):
-        return True
-    return False
-sys.exit(0 if walk(json.load(sys.stdin)) else 1)'
+def count(n):
+    own = n.get("app_id") == "org.velquin.Velquin" and bool(n.get("fullscreen_mode"))
+    return own + sum(count(c) for c in n.get("nodes", []) + n.get("floating_nodes", []))
+sys.exit(0 if count(json.load(sys.stdin)) >= int(sys.argv[1]) else 1)' "$(wc -w <<< "$VELQUIN_WL_OUTPUTS")"
 }
 
-# A picture like a desktop's: smooth areas and detail (the test pattern).
-w=${size%x*} h=${size#*x}
-convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "PNG24:$WORK/picture.png"
-wl_show_picture "$WORK/picture.png"
+# A picture like a desktop's on each output, in its own pixels: smooth areas and
+# detail (the test pattern).
+read -ra modes <<< "$size"
+read -ra names <<< "$VELQUIN_WL_OUTPUTS"
+for i in "${!modes[@]}"; do
+  mode=${modes[$i]%%[+@]*}
+  w=${mode%x*} h=${mode#*x}
+  convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "PNG24:$WORK/picture$i.png"
+  if [ ${#modes[@]} = 1 ]; then
+    wl_show_picture "$WORK/picture$i.png"
+  else
+    swaymsg output "${names[$i]}" bg "$WORK/picture$i.png" stretch > /dev/null || fail "swaymsg could not set the picture"
+  fi
+done
+[ ${#modes[@]} = 1 ] || sleep 3   # no single picture of the screen to wait for
 
 portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
 

@@ -89,6 +89,19 @@ void remove_portal_file(const QString& path)
         ::unlink(QFile::encodeName(path).constData());
 }
 
+namespace {
+// A part of picture (its pixels) that reads the picture's own memory and keeps it
+// alive: no copy. Its pixels are the picture's, so a picture nobody changes only.
+QImage picture_part(const QImage& picture, const QRect& part)
+{
+    auto* keeper = new QImage(picture);
+    uchar* first = const_cast<uchar*>(keeper->constBits()) + qsizetype(part.y()) * keeper->bytesPerLine() +
+                   qsizetype(part.x()) * keeper->depth() / 8;
+    return QImage(first, part.width(), part.height(), keeper->bytesPerLine(), keeper->format(),
+                  [](void* kept) { delete static_cast<QImage*>(kept); }, keeper);
+}
+}  // namespace
+
 QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& screen, qreal dpr)
 {
     const QSize device = device_rect_of_screen(screen, dpr).size();
@@ -97,26 +110,26 @@ QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& scre
         shown = QRect(QPoint(0, 0), device);  // not our desktop: its top-left part
     if (!picture.rect().contains(shown))
         return picture;
-    if (shown.size() == device)
-        return shown == picture.rect() ? picture : picture.copy(shown);
     if (picture.depth() % 8 != 0)
-        return picture.copy(shown).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Resampled straight from where the picture shows the screen, read in place: a
-    // copy of that part first would cost a screen-sized allocation (at 4K some 90 ms
-    // of page faults).
-    const QImage part(picture.constBits() + qsizetype(shown.y()) * picture.bytesPerLine() +
-                          qsizetype(shown.x()) * picture.depth() / 8,
-                      shown.width(), shown.height(), picture.bytesPerLine(), picture.format());
+        return shown.size() == device ? picture.copy(shown)
+                                      : picture.copy(shown).scaled(device, Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation);
+    // Read where the picture shows the screen: a copy of that part would cost a
+    // screen-sized allocation (at 4K some 90 ms of page faults).
+    const QImage part = picture_part(picture, shown);
+    if (shown.size() == device)
+        return part;
     return part.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen, qreal ratio)
 {
     const qreal dpr = screen ? ratio : 1.0;
-    const QImage cut = screen ? screen_cut(desktop_picture, screen->virtualGeometry(),
-                                           screen->geometry(), dpr)
-                              : desktop_picture;
-    QPixmap picture = QPixmap::fromImage(cut.convertToFormat(QImage::Format_RGB32));
-    picture.setDevicePixelRatio(dpr);
-    return picture;
+    QImage cut = screen ? screen_cut(desktop_picture, screen->virtualGeometry(), screen->geometry(), dpr)
+                        : desktop_picture;
+    // The ratio is given to the image, which owns its pixels alone, not to a pixmap
+    // that shares them: that would copy them.
+    QImage opaque = std::move(cut).convertToFormat(QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(std::move(opaque));
 }

@@ -112,6 +112,10 @@ private slots:
         p.fillRect(w, h, w, h, Qt::yellow);
         p.end();
         const QImage cut = ::screen_cut(whole, desktop, screen, dpr);
+        // A cut may read the picture's memory: it must not change with the picture,
+        // nor outlive it.
+        whole.fill(Qt::black);
+        whole = QImage();
         QCOMPARE(cut.size(), size);
         QCOMPARE(cut.pixel(cut.width() / 4, cut.height() / 4), upper);
         QCOMPARE(cut.pixel(cut.width() * 3 / 4, cut.height() * 3 / 4), lower);
