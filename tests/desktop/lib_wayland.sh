@@ -116,6 +116,26 @@ gn_remote() {
   [ "$reply" = ok ] || { echo "gnome_remote: $* -> $reply" >&2; return 1; }
 }
 gn_keys() { gn_remote key "$@"; }
+# The pointer at X,Y in the desktop's logical pixels. Mutter's remote desktop moves
+# it only relatively without a screen-cast stream, and not to where it was aimed
+# across monitors: the shell places it a pixel short, and a one-pixel move brings it
+# there as a motion that windows see (a bare placement they do not).
+gn_pointer_at() { [ "$(gn_eval "global.get_pointer().slice(0, 2).join(' ')")" = "$1 $2" ]; }
+gn_pointer_to() {
+  gn_eval "imports.gi.Clutter.get_default_backend().get_default_seat().warp_pointer($(($1 - 1)), $2)" > /dev/null
+  VELQUIN_WAIT_FLOOR=5 wait_for 5 gn_pointer_at $(($1 - 1)) "$2" || return 1
+  gn_remote nudge 1 0 && VELQUIN_WAIT_FLOOR=5 wait_for 5 gn_pointer_at "$1" "$2"
+}
+# A left-button drag from X1,Y1 to X2,Y2 (logical pixels), through points between.
+gn_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 step
+  gn_pointer_to "$x1" "$y1" || return 1
+  gn_remote button down || return 1
+  for step in 1 2 3 4; do
+    gn_pointer_to $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4)) || return 1
+  done
+  gn_remote button up
+}
 gn_type() { gn_remote type "$1"; }
 
 # Whether the screen shows exactly FILE (or within a fuzz, e.g. "1%").

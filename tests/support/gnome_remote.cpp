@@ -6,6 +6,8 @@
 //   key KEYS...   each a key (Escape, Tab, Down, Return, Print, a letter) or
 //                 modifiers joined to one with "+" (ctrl+n, ctrl+shift+s)
 //   type TEXT     the rest of the line, character by character
+//   button down|up  the left pointer button (the pointer is placed by the shell:
+//                 without a screen-cast stream mutter takes relative moves only)
 //   shot FILE     the whole screen as a PNG
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -64,6 +66,29 @@ public:
         for (int i = keys.size() - 1; i >= 0; --i)
             if (!send(keys.at(i), false, error))
                 return false;
+        QThread::msleep(40);
+        return true;
+    }
+
+    bool left_button(bool down, QString* error)
+    {
+        constexpr int BTN_LEFT = 0x110;  // the evdev code mutter expects
+        const QDBusMessage m = _session->call("NotifyPointerButton", BTN_LEFT, down);
+        if (m.type() == QDBusMessage::ErrorMessage) {
+            *error = m.errorMessage();
+            return false;
+        }
+        QThread::msleep(40);
+        return true;
+    }
+
+    bool nudge(double dx, double dy, QString* error)
+    {
+        const QDBusMessage m = _session->call("NotifyPointerMotionRelative", dx, dy);
+        if (m.type() == QDBusMessage::ErrorMessage) {
+            *error = m.errorMessage();
+            return false;
+        }
         QThread::msleep(40);
         return true;
     }
@@ -146,6 +171,10 @@ int main(int argc, char** argv)
             ok = key(remote, rest.split(' ', Qt::SkipEmptyParts), &error);
         else if (verb == "type")
             ok = type(remote, rest, &error);
+        else if (verb == "nudge")
+            ok = remote.nudge(rest.section(' ', 0, 0).toDouble(), rest.section(' ', 1, 1).toDouble(), &error);
+        else if (verb == "button" && (rest == "down" || rest == "up"))
+            ok = remote.left_button(rest == "down", &error);
         else if (verb == "shot")
             ok = shot(rest, &error);
         else
