@@ -224,6 +224,10 @@ const char* label(const std::string& name)
         {"canvas_stroke_frame/500/1", "canvas stroke frame, 500 strokes, cached"},
         {"flatten_500_strokes", "flatten 3840x2160 with 500 strokes"},
         {"save_png_500_strokes", "save 3840x2160 with 500 strokes as PNG"},
+        {"floor_inflate/0", "floor: inflate the portal's PNG data, RGB"},
+        {"floor_inflate/1", "floor: inflate the portal's PNG data, RGBA"},
+        {"read_portal_png/0", "read the portal's 3840x2160 PNG, RGB"},
+        {"read_portal_png/1", "read the portal's 3840x2160 PNG, RGBA"},
     };
     const auto it = labels.find(name);
     return it == labels.end() ? name.c_str() : it->second;
@@ -251,7 +255,9 @@ int main(int argc, char** argv)
     const double canvas_floor = reporter.ms("floor_canvas_blit");
     std::printf("\n%-44s %10s %10s\n", "figure", "ms", "x floor");
     for (const std::string& name : reporter.order) {
-        const double floor = name.rfind("overlay", 0) == 0 || name == "floor_fullscreen_blit" ||
+        const bool png = name.rfind("floor_inflate", 0) == 0 || name.rfind("read_portal", 0) == 0;
+        const double floor = png ? reporter.ms("floor_inflate" + name.substr(name.find('/')))
+                             : name.rfind("overlay", 0) == 0 || name == "floor_fullscreen_blit" ||
                                      name.rfind("flatten", 0) == 0 || name.rfind("save", 0) == 0
                                  ? screen_floor
                                  : canvas_floor;

@@ -2,16 +2,30 @@
 # Whole-program figures on a headless GNOME desktop (inside scripts/gnome-session):
 # Ctrl+N until the shell has drawn the overlay's first frame, median of 5, and the
 # screenshot portal's own time for the same screen, median of 5.
-#   gnome.sh WIDTHxHEIGHT PORTAL_TIME_PROGRAM
+#   gnome.sh "WIDTHxHEIGHT..." PORTAL_TIME_PROGRAM
+# A size each monitor (as scripts/gnome-session takes them), side by side; with
+# several, until every monitor's overlay has its first frame.
 VELQUIN_IN_GN=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
 source "$VELQUIN_SOURCE/bench/trace-steps.sh"
 size=$1 portal_time=$2
-w=${size%x*} h=${size#*x}
+read -ra monitors <<< "$size"
+w=${monitors[0]%x*} h=${monitors[0]#*x}   # the smallest frame that counts
+width=0
+for monitor in "${monitors[@]}"; do
+  width=$((width + ${monitor%x*}))
+  [ "${monitor#*x}" -lt "$h" ] && h=${monitor#*x}
+  [ "${monitor%x*}" -lt "$w" ] && w=${monitor%x*}
+done
 
 gn_start_remote
-convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "PNG24:$WORK/picture.png"
-gn_show_picture "$WORK/picture.png"
+convert -size "${width}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((width / 2)),$((h / 3))" "PNG24:$WORK/picture.png"
+if [ ${#monitors[@]} = 1 ]; then
+  gn_show_picture "$WORK/picture.png"
+else
+  gn_set_background "$WORK/picture.png" spanned
+  wait_for 15 gn_screen_is "$WORK/picture.png" || fail "the desktop does not show the picture"
+fi
 
 portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
 
@@ -21,9 +35,11 @@ export QT_LOGGING_RULES="velquin.trace.debug=true"
 start_velquin
 wait_for 20 gn_main_window_shown || fail "no window"
 sleep 4
-# The first full-screen frame the shell drew after T (wall-clock µs), if any.
+# When the shell had drawn a first full-screen frame on every monitor after T
+# (wall-clock µs), if it has.
 overlay_frame_after() {
-  gn_eval "(globalThis.velquinFirstFrames.find(f => f[0] > $1 && f[1] >= $w && f[2] >= $h) || [''])[0]"
+  gn_eval "(() => { const f = globalThis.velquinFirstFrames.filter(f => f[0] > $1 && f[1] >= $w && f[2] >= $h);
+    return f.length >= ${#monitors[@]} ? f[${#monitors[@]} - 1][0] : ''; })()"
 }
 times=()
 for i in 1 2 3 4 5; do

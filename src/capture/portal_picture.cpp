@@ -54,6 +54,20 @@ QSize screens_layout_device_size()
     return QSize(int(std::ceil(all.width() * scale)), int(std::ceil(all.height() * scale)));
 }
 
+namespace {
+// An ARGB32 picture as RGB32 in its own memory: Qt converts in place only memory it
+// owns, which memory made ready is not.
+void make_opaque_in_place(QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
 QImage read_portal_picture(const QString& path, const QSize& layout, QImage into)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -78,7 +92,9 @@ QImage read_portal_picture(const QString& path, const QSize& layout, QImage into
         into.reinterpretAsFormat(given);
     if (!reader.read(&into))
         return QImage();
-    // A picture of the screen is opaque: converted where it lies, not into a copy.
+    // A picture of the screen is opaque: made so where it lies, not in a copy.
+    if (into.format() == QImage::Format_ARGB32)
+        make_opaque_in_place(into);
     return std::move(into).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -1,4 +1,5 @@
 #include "capture/portal_picture.h"
+#include "platform/memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,17 +135,22 @@ private slots:
         QCOMPARE(got, want);
         const QImage other = read_portal_picture(path, {200, 100}, QImage(50, 50, QImage::Format_RGB32));
         QCOMPARE(other.convertToFormat(QImage::Format_RGB32), want);
-        // A picture with an alpha channel (as GNOME gives it) in the same memory, opaque.
-        QImage with_alpha(200, 100, QImage::Format_ARGB32);
+        // A picture with an alpha channel (as GNOME and sway with several outputs give
+        // it) in the same memory, opaque; a screen's worth is made ready on large pages,
+        // memory that Qt does not own and so will not convert where it lies.
+        const QSize large(1024, 600);
+        QImage with_alpha(large, QImage::Format_ARGB32);
         with_alpha.fill(qRgba(10, 20, 30, 255));
+        with_alpha.setPixel(7, 5, qRgba(40, 50, 60, 128));
         const QString alpha_path = dir.filePath("alpha.png");
         QVERIFY(with_alpha.save(alpha_path, "png"));
-        ready = QImage(200, 100, QImage::Format_RGB32);
+        ready = image_on_large_pages(large, QImage::Format_RGB32);
         memory = ready.constBits();
-        const QImage opaque = read_portal_picture(alpha_path, {200, 100}, std::move(ready));
+        const QImage opaque = read_portal_picture(alpha_path, large, std::move(ready));
         QCOMPARE(opaque.constBits(), memory);
         QCOMPARE(opaque.format(), QImage::Format_RGB32);
         QCOMPARE(opaque.pixel(5, 5), qRgb(10, 20, 30));
+        QCOMPARE(opaque.pixel(7, 5), qRgb(40, 50, 60));
     }
 
     void reads_only_a_plausible_regular_file()
