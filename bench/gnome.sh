@@ -27,7 +27,7 @@ else
   wait_for 15 gn_screen_is "$WORK/picture.png" || fail "the desktop does not show the picture"
 fi
 
-portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
+portal=$(QT_LOGGING_RULES="velquin.trace.debug=true" "$portal_time" 2> "$WORK/portal.log" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
 
 export QT_QPA_PLATFORM=wayland
 # Each step of a capture, in ms since Ctrl+N reached the program (velquin.trace).
@@ -62,3 +62,4 @@ median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
 printf '%-52s %7s ms  (%s)\n' "GNOME $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
 printf '%-52s %7s ms\n' "GNOME $size: the portal's screenshot alone" "$portal"
 printf '%-52s %s\n' "GNOME $size: traced steps, median ms" "$(traced_steps "$WORK/velquin.log")"
+printf '%-52s %s\n' "GNOME $size: the portal alone, traced" "$(traced_steps "$WORK/portal.log")"

@@ -1,6 +1,7 @@
 // Times the screenshot portal alone: five requests, each from the call until the
 // picture is read (the portal's own PNG round-trip included). Run on a Wayland desktop.
 #include "capture/portal_screenshot.h"
+#include "common/trace.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     int left = 5;
     auto next = [&]() {
         clock.start();
+        trace_start();  // with velquin.trace on, the same steps as a capture's
         portal.request();
     };
     QObject::connect(&portal, &PortalScreenshot::picture_ready, [&](const QImage& picture) {

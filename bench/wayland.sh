@@ -37,7 +37,7 @@ for i in "${!modes[@]}"; do
 done
 [ ${#modes[@]} = 1 ] || sleep 3   # no single picture of the screen to wait for
 
-portal=$("$portal_time" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
+portal=$(QT_LOGGING_RULES="velquin.trace.debug=true" "$portal_time" 2> "$WORK/portal.log" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
 
 export QT_QPA_PLATFORM=wayland
 # Each step of a capture, in ms since Ctrl+N reached the program (velquin.trace).
@@ -61,3 +61,4 @@ steps=$(traced_steps "$WORK/velquin.log")
 printf '%-52s %7s ms  (%s)\n' "Wayland $size: Ctrl+N until the overlay shows" "$median" "${times[*]}"
 printf '%-52s %7s ms\n' "Wayland $size: the portal's screenshot alone" "$portal"
 printf '%-52s %s\n' "Wayland $size: traced steps, median ms" "$steps"
+printf '%-52s %s\n' "Wayland $size: the portal alone, traced" "$(traced_steps "$WORK/portal.log")"
