@@ -73,35 +73,30 @@ public:
     bool left_button(bool down, QString* error)
     {
         constexpr int BTN_LEFT = 0x110;  // the evdev code mutter expects
-        const QDBusMessage m = _session->call("NotifyPointerButton", BTN_LEFT, down);
-        if (m.type() == QDBusMessage::ErrorMessage) {
-            *error = m.errorMessage();
-            return false;
-        }
-        QThread::msleep(40);
-        return true;
+        return notify(40, error, "NotifyPointerButton", BTN_LEFT, down);
     }
 
     bool nudge(double dx, double dy, QString* error)
     {
-        const QDBusMessage m = _session->call("NotifyPointerMotionRelative", dx, dy);
-        if (m.type() == QDBusMessage::ErrorMessage) {
-            *error = m.errorMessage();
-            return false;
-        }
-        QThread::msleep(40);
-        return true;
+        return notify(40, error, "NotifyPointerMotionRelative", dx, dy);
     }
 
 private:
     bool send(quint32 keysym, bool down, QString* error)
     {
-        const QDBusMessage m = _session->call("NotifyKeyboardKeysym", keysym, down);
+        return notify(15, error, "NotifyKeyboardKeysym", keysym, down);
+    }
+
+    // One event to the session, then a pause of PAUSE ms for it to arrive.
+    template <typename... Args>
+    bool notify(unsigned long pause, QString* error, const char* method, Args... args)
+    {
+        const QDBusMessage m = _session->call(QString::fromLatin1(method), args...);
         if (m.type() == QDBusMessage::ErrorMessage) {
             *error = m.errorMessage();
             return false;
         }
-        QThread::msleep(15);
+        QThread::msleep(pause);
         return true;
     }
 
