@@ -126,13 +126,10 @@ QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& scre
         shown = QRect(QPoint(0, 0), device);  // not our desktop: its top-left part
     if (!picture.rect().contains(shown))
         return picture;
-    if (picture.depth() % 8 != 0)
-        return shown.size() == device ? picture.copy(shown)
-                                      : picture.copy(shown).scaled(device, Qt::IgnoreAspectRatio,
-                                                                   Qt::SmoothTransformation);
-    // Read where the picture shows the screen: a copy of that part would cost a
-    // screen-sized allocation (at 4K some 90 ms of page faults).
-    const QImage part = picture_part(picture, shown);
+    // Read where the picture shows the screen (a picture of whole bytes a pixel): a
+    // copy of that part would cost a screen-sized allocation (at 4K some 90 ms of
+    // page faults).
+    const QImage part = picture.depth() % 8 == 0 ? picture_part(picture, shown) : picture.copy(shown);
     if (shown.size() == device)
         return part;
     return part.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

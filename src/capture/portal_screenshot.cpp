@@ -114,12 +114,14 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
                           ? portal_file_path(results.value(QStringLiteral("uri")).toString())
                           : std::nullopt;
     QImage image;
+    // Where the memory made ready lies, to tell afterwards whether the picture went
+    // there (not a shared copy of it: the reader would then decode elsewhere).
     const QSize ready = _target.size();
     const uchar* ready_memory = _target.isNull() ? nullptr : _target.constBits();
     if (file && _waiting)
         image = read_portal_picture(*file, screens_layout_device_size(), std::exchange(_target, QImage()));
     trace_step("picture read");
-    if (!image.isNull() && image.constBits() != ready_memory)
+    if (velquin_trace().isDebugEnabled() && !image.isNull() && image.constBits() != ready_memory)
         trace_step(QStringLiteral("(read into fresh memory: the picture is %1x%2, %3x%4 was made ready)")
                        .arg(image.width()).arg(image.height()).arg(ready.width()).arg(ready.height())
                        .toUtf8().constData());
