@@ -7,7 +7,7 @@
 # several, until every monitor's overlay has its first frame.
 VELQUIN_IN_GN=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
-source "$VELQUIN_SOURCE/bench/trace-steps.sh"
+source "$VELQUIN_SOURCE/bench/lib.sh"
 size=$1 portal_time=$2
 read -ra monitors <<< "$size"
 w=${monitors[0]%x*} h=${monitors[0]#*x}   # the smallest frame that counts
@@ -19,7 +19,7 @@ for monitor in "${monitors[@]}"; do
 done
 
 gn_start_remote
-convert -size "${width}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((width / 2)),$((h / 3))" "PNG24:$WORK/picture.png"
+desktop_like_picture "$width" "$h" "$WORK/picture.png"
 if [ ${#monitors[@]} = 1 ]; then
   gn_show_picture "$WORK/picture.png"
 else
@@ -27,7 +27,7 @@ else
   wait_for 15 gn_screen_is "$WORK/picture.png" || fail "the desktop does not show the picture"
 fi
 
-portal=$(QT_LOGGING_RULES="velquin.trace.debug=true" "$portal_time" 2> "$WORK/portal.log" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
+portal=$(portal_alone "$portal_time")
 
 export QT_QPA_PLATFORM=wayland
 # Each step of a capture, in ms since Ctrl+N reached the program (velquin.trace).

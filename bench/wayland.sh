@@ -7,7 +7,7 @@
 # ("1920x1080+0+0 3840x2160+1920+0@2").
 VELQUIN_IN_WL=1
 source "$VELQUIN_SOURCE/tests/desktop/lib.sh"
-source "$VELQUIN_SOURCE/bench/trace-steps.sh"
+source "$VELQUIN_SOURCE/bench/lib.sh"
 size=$1 portal_time=$2
 
 ms_since() { echo "$1" "$EPOCHREALTIME" | awk '{printf "%.0f", ($2 - $1) * 1000}'; }
@@ -28,7 +28,7 @@ read -ra names <<< "$VELQUIN_WL_OUTPUTS"
 for i in "${!modes[@]}"; do
   mode=${modes[$i]%%[+@]*}
   w=${mode%x*} h=${mode#*x}
-  convert -size "${w}x$h" gradient:navy-white -fill black -draw "rectangle 0,0 $((w / 2)),$((h / 3))" "PNG24:$WORK/picture$i.png"
+  desktop_like_picture "$w" "$h" "$WORK/picture$i.png"
   if [ ${#modes[@]} = 1 ]; then
     wl_show_picture "$WORK/picture$i.png"
   else
@@ -37,7 +37,7 @@ for i in "${!modes[@]}"; do
 done
 [ ${#modes[@]} = 1 ] || sleep 3   # no single picture of the screen to wait for
 
-portal=$(QT_LOGGING_RULES="velquin.trace.debug=true" "$portal_time" 2> "$WORK/portal.log" | awk '/failed/ {print "failed"; exit} {print $1}' | sort -n | sed -n 3p)
+portal=$(portal_alone "$portal_time")
 
 export QT_QPA_PLATFORM=wayland
 # Each step of a capture, in ms since Ctrl+N reached the program (velquin.trace).

@@ -277,12 +277,7 @@ void CaptureWorkflow::_on_portal_picture(SnipMode mode, const QImage& picture)
     }
     // The pointer is not known to a Wayland client away from its own windows.
     QScreen* screen = full_screen_target(_window, false);
-    QPixmap snip = portal_screen_picture(picture, screen, screen_pixel_ratio(wayland_outputs(), screen));
-    // A part of the desktop's picture reads the picture's memory: the snip, which
-    // stays, keeps only its own pixels.
-    if (snip.size() != picture.size())
-        snip = snip.copy();
-    _on_snip(as_snip(snip));
+    _on_snip(as_snip(portal_screen_snip(picture, screen, screen_pixel_ratio(wayland_outputs(), screen))));
     emit finished();
 }
 

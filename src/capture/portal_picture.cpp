@@ -146,3 +146,10 @@ QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* scre
     opaque.setDevicePixelRatio(dpr);
     return QPixmap::fromImage(std::move(opaque));
 }
+
+QPixmap portal_screen_snip(const QImage& desktop_picture, const QScreen* screen, qreal ratio)
+{
+    const QPixmap picture = portal_screen_picture(desktop_picture, screen, ratio);
+    // Of the whole picture, it is that memory; of a part, it would hold all of it.
+    return picture.size() == desktop_picture.size() ? picture : picture.copy();
+}

@@ -44,4 +44,10 @@ QImage screen_cut(const QImage& picture, const QRect& desktop, const QRect& scre
 // One screen's frozen picture from the portal's picture of the whole desktop: its
 // cut, opaque, in the pixels its output really has (ratio: device over logical
 // pixels, 1.5 for an output at 1.5 where Qt would say 2).
+// It may read the desktop picture's memory (and keep all of it): for an overlay,
+// which lives as long as the picture.
 QPixmap portal_screen_picture(const QImage& desktop_picture, const QScreen* screen, qreal ratio);
+
+// The same picture as a snip, which outlives the desktop's picture: in memory of its
+// own, holding only its own pixels.
+QPixmap portal_screen_snip(const QImage& desktop_picture, const QScreen* screen, qreal ratio);
