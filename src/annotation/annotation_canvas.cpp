@@ -1,11 +1,14 @@
 #include "annotation/annotation_canvas.h"
 
-#include "common/theme.h"
+#include "annotation/mark_geometry.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
-#include <cmath>
+namespace {
+// How far from a mark or a handle a press still picks it up, in canvas pixels.
+constexpr double PICK_REACH = 6.0;
+}  // namespace
 
 AnnotationCanvas::AnnotationCanvas(QWidget* parent)
     : QWidget(parent)
@@ -23,14 +26,18 @@ void AnnotationCanvas::set_snip(const QPixmap& pixmap)
         _snip_pixmap = pixmap;
     _annotations.clear();
     _current_stroke.reset();
+    _history.clear();
+    _selected.reset();
+    _mark_drag.reset();
     update();
 }
 
 void AnnotationCanvas::set_tool(Tool tool)
 {
     _current_tool = tool;
-    const bool drawing_tool = tool == TOOL_PEN || tool == TOOL_HIGHLIGHTER || tool == TOOL_ERASER;
-    setCursor(drawing_tool ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (tool != TOOL_NONE)
+        _select(std::nullopt);
+    setCursor(tool == TOOL_NONE ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
 void AnnotationCanvas::set_pen_color(const QColor& color)
@@ -42,22 +49,93 @@ void AnnotationCanvas::clear_annotations()
 {
     _annotations.clear();
     _current_stroke.reset();
+    _history.clear();
+    _selected.reset();
+    _mark_drag.reset();
     update();
     emit annotation_changed();
 }
 
 void AnnotationCanvas::undo_last()
 {
-    if (_annotations.isEmpty())
-        return;
-    _annotations.removeLast();
-    update();
+    std::optional<Edit> edit = _history.undo(_annotations);
+    if (!edit) {
+        // Marks the history never saw (put there from outside) go last first.
+        if (_annotations.isEmpty())
+            return;
+        edit = Edit{int(_annotations.size()) - 1, _annotations.last(), std::nullopt};
+        _annotations.removeLast();
+    }
+    _after_edit(*edit);
+}
+
+void AnnotationCanvas::redo_last()
+{
+    if (const std::optional<Edit> edit = _history.redo(_annotations))
+        _after_edit(*edit);
+}
+
+void AnnotationCanvas::_after_edit(const Edit& edit)
+{
+    _mark_drag.reset();
+    _select(std::nullopt);
+    QRectF area;
+    if (edit.before)
+        area |= mark_bounds(*edit.before);
+    if (edit.after)
+        area |= mark_bounds(*edit.after);
+    _marks_changed(area);
     emit annotation_changed();
+}
+
+void AnnotationCanvas::_record(const Edit& edit)
+{
+    _history.record(edit);
 }
 
 int AnnotationCanvas::stroke_count() const
 {
     return _annotations.size();
+}
+
+bool AnnotationCanvas::can_undo() const
+{
+    return _history.can_undo() || !_annotations.isEmpty();
+}
+
+bool AnnotationCanvas::can_redo() const
+{
+    return _history.can_redo();
+}
+
+bool AnnotationCanvas::delete_selected()
+{
+    if (!_selected || _drawing)
+        return false;
+    const int i = *_selected;
+    const Mark gone = _annotations[i];
+    _select(std::nullopt);
+    _mark_drag.reset();
+    _annotations.remove(i);
+    _record({i, gone, std::nullopt});
+    _marks_changed(mark_bounds(gone));
+    emit annotation_changed();
+    return true;
+}
+
+bool AnnotationCanvas::recolour_selected(const QColor& color)
+{
+    if (!_selected || !tool_row(_annotations[*_selected].tool).recolourable)
+        return false;
+    const int i = *_selected;
+    const Mark before = _annotations[i];
+    if (before.color == color)
+        return false;
+    _annotations[i].color = color;
+    _record({i, before, _annotations[i]});
+    _marks_changed(mark_bounds(before));
+    emit annotation_changed();
+    return true;
 }
 
 void AnnotationCanvas::set_cached_painting(bool on)
@@ -80,189 +158,180 @@ std::optional<QPoint> AnnotationCanvas::_canvas_to_image(const QPoint& pos) cons
     return canvas_to_image(pos, _snip_pixmap->size(), size());
 }
 
-void AnnotationCanvas::paintEvent(QPaintEvent* event)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto fit = _snip_fit();
-    if (!_cached_painting || !fit)  // the finished-strokes layer carries its own fill
-        p.fillRect(rect(), QColor(CREAM_CANVAS));
-    if (!_snip_pixmap)
-        _paint_placeholder(p);
-    else if (fit)
-        _paint_snip(p, *fit, event->region());
-    p.end();
-}
-
-void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
-{
-    p.drawPixmap(fit.rect.topLeft(), _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
-    p.save();
-    p.translate(fit.rect.topLeft());
-    p.scale(fit.scale, fit.scale);
-    _draw_annotations(p);
-    p.restore();
-}
-
-const QImage& AnnotationCanvas::_finished_layer(const Fit& fit)
-{
-    // Painted on a surface shaped like the window's own, at the canvas's place in it:
-    // Qt clips lines against the whole surface, and a smaller one would round the
-    // antialiased edges of strokes leaving the canvas differently.
-    const qreal dpr = devicePixelRatioF();
-    const QSize device_size = window()->size() * dpr;
-    const QPoint offset = mapTo(window(), QPoint(0, 0));
-    if (_finished.size() != device_size || _finished.devicePixelRatio() != dpr ||
-        _finished_offset != offset || _finished_canvas_size != size() ||
-        _finished_snip_key != _snip_pixmap->cacheKey() || _finished_strokes != _annotations) {
-        _finished = QImage(device_size, QImage::Format_RGB32);
-        _finished.setDevicePixelRatio(dpr);
-        QPainter p(&_finished);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(offset);
-        p.setClipRect(rect());
-        p.fillRect(rect(), QColor(CREAM_CANVAS));
-        _paint_finished(p, fit);
-        p.end();
-        _finished_snip_key = _snip_pixmap->cacheKey();
-        _finished_strokes = _annotations;
-        _finished_offset = offset;
-        _finished_canvas_size = size();
-    }
-    return _finished;
-}
-
-void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty)
-{
-    if (_cached_painting) {
-        const QImage& finished = _finished_layer(fit);
-        const qreal dpr = finished.devicePixelRatio();
-        const QRectF source(_finished_offset * dpr, size() * dpr);
-        p.drawImage(QRectF(rect()), finished, source);
-    } else {
-        _paint_finished(p, fit);
-    }
-    if (_current_stroke && _current_stroke->points.size() > 1)
-        _paint_live_stroke(p, fit, dirty);
-}
-
-// Canvas pixels until the transform; image pixels after it.
-void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty)
-{
-    p.save();
-    p.translate(fit.rect.topLeft());
-    p.scale(fit.scale, fit.scale);
-    if (_cached_painting) {
-        // Within the repainted area, the stroke's far parts add nothing: draw the runs
-        // of segments that come near it, each with one far segment either side so the
-        // joins inside the area stay as they are.
-        const int reach = int(std::ceil(_live_pen_width() * 0.75 + 3 / fit.scale)) + 1;
-        const QRectF area = QRectF(dirty.boundingRect())
-                                .translated(-fit.rect.topLeft())
-                                .adjusted(0, 0, 1, 1);
-        const QRectF image_area(area.x() / fit.scale - reach, area.y() / fit.scale - reach,
-                                area.width() / fit.scale + 2 * reach,
-                                area.height() / fit.scale + 2 * reach);
-        _draw_stroke_path(p, _current_stroke->tool, _current_stroke->color,
-                          _current_stroke->width, near_runs(_current_stroke->points, image_area));
-    } else {
-        _draw_stroke(p, *_current_stroke);
-    }
-    p.restore();
-}
-
-int AnnotationCanvas::_live_pen_width() const
-{
-    if (!_current_stroke)
-        return 0;
-    return _current_stroke->tool == TOOL_HIGHLIGHTER
-               ? _current_stroke->width * HIGHLIGHTER_WIDTH_FACTOR
-               : _current_stroke->width;
-}
-
-QRect AnnotationCanvas::_segment_area(const QPoint& a, const QPoint& b, int pen_width) const
-{
-    const auto fit = _snip_fit();
-    if (!fit)
-        return rect();
-    // Half the pen, times the square root of two for square caps, plus antialiasing.
-    const int reach = int(std::ceil(pen_width * fit->scale * 0.75)) + 3;
-    auto to_widget = [&](const QPoint& q) {
-        return QPoint(int(fit->rect.x() + q.x() * fit->scale), int(fit->rect.y() + q.y() * fit->scale));
-    };
-    return QRect(to_widget(a), to_widget(b)).normalized().adjusted(-reach, -reach, reach, reach);
-}
-
-void AnnotationCanvas::_paint_placeholder(QPainter& p)
-{
-    const QRect inset = rect().adjusted(20, 20, -20, -20);
-    p.setPen(QPen(QColor(OLIVE_SIENNA), 1, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(inset);
-    p.setPen(QPen(QColor(OLIVE_SIENNA)));
-    p.setFont(QFont("Segoe UI", 13));
-    p.drawText(inset, Qt::AlignCenter,
-               QStringLiteral("Sin captura\nHaga clic en Nuevo para capturar"));
-}
+// ---- the mouse ----------------------------------------------------------------
 
 void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || _current_tool == TOOL_NONE)
+    if (event->button() != Qt::LeftButton)
         return;
     const auto point = _canvas_to_image(event->pos());
     if (!point)
         return;
-    _drawing = true;
-    switch (_current_tool) {
-    case TOOL_PEN:
-        _current_stroke = Stroke{TOOL_PEN, _pen_color, _pen_width, {*point}};
-        break;
-    case TOOL_HIGHLIGHTER:
-        _current_stroke = Stroke{TOOL_HIGHLIGHTER, HIGHLIGHTER_COLOR, _pen_width, {*point}};
-        break;
-    case TOOL_ERASER:
-        _current_stroke = Stroke{TOOL_ERASER, QColor(0, 0, 0, 0), _eraser_width, {*point}};
-        break;
-    default:
-        break;
-    }
+    if (_current_tool == TOOL_NONE)
+        _press_to_edit(event->pos());
+    else
+        _start_mark(*point);
 }
 
 void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!_drawing || !_current_stroke)
-        return;
     const auto point = _canvas_to_image(event->pos());
-    if (point)
-        _current_stroke->points.append(*point);
-    if (!_cached_painting)
-        update();
-    else if (point && _current_stroke->points.size() > 1)
-        update(_newest_segment_area());
-}
-
-QRegion AnnotationCanvas::_newest_segment_area() const
-{
-    // Only the newest segment, its cap and the join before it change.
-    const QVector<QPoint>& points = _current_stroke->points;
-    const int n = points.size();
-    QRegion area(_segment_area(points[n - 2], points[n - 1], _live_pen_width()));
-    // Qt draws a one-segment path with its own line rasterizer: once a second
-    // segment joins, the first comes out slightly differently and is redrawn too.
-    if (n == 3)
-        area |= _segment_area(points[0], points[1], _live_pen_width());
-    return area;
+    if (_mark_drag) {
+        if (point)
+            _drag_selected(*point);
+        return;
+    }
+    if (_drawing && _current_stroke)
+        _extend_mark(point, event->modifiers() & Qt::ShiftModifier);
 }
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !_drawing || !_current_stroke)
+    if (event->button() != Qt::LeftButton)
         return;
-    if (_current_stroke->points.size() > 1)
-        _annotations.append(*_current_stroke);
+    if (_mark_drag) {
+        _drop_selected();
+        return;
+    }
+    if (!_drawing || !_current_stroke)
+        return;
+    const auto point = _canvas_to_image(event->pos());
+    if (point && !tool_row(_current_stroke->tool).freehand)
+        _extend_mark(point, event->modifiers() & Qt::ShiftModifier);
+    _finish_mark();
+}
+
+void AnnotationCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (_drawing || _mark_drag)
+        return;
+    if (_current_tool == TOOL_NONE) {
+        if (const auto point = _canvas_to_image(event->pos()))
+            _select(_mark_at(*point));
+    }
+    emit menu_requested(event->globalPos());
+}
+
+void AnnotationCanvas::_start_mark(const QPoint& point)
+{
+    const ToolRow& row = tool_row(_current_tool);
+    const MarkWidths widths{_pen_width, _eraser_width, shape_width(_snip_pixmap->size())};
+    _drawing = true;
+    _current_stroke = Stroke{row.tool, row.color(_pen_color), row.width(widths), {point}};
+    if (!row.freehand)
+        _current_stroke->points.append(point);  // the far end follows the pointer
+}
+
+void AnnotationCanvas::_extend_mark(const std::optional<QPoint>& point, bool shift)
+{
+    Stroke& mark = *_current_stroke;
+    const ToolRow& row = tool_row(mark.tool);
+    if (row.freehand) {
+        if (point)
+            mark.points.append(*point);
+        if (!_cached_painting)
+            update();
+        else if (point && mark.points.size() > 1)
+            update(_newest_segment_area());
+        return;
+    }
+    if (!point)
+        return;
+    // A shape changes its whole outline at every move: what it covered, and covers now.
+    const QRectF before = mark_bounds(mark);
+    mark.points[1] = row.drag_end(mark.points[0], *point, shift);
+    if (_cached_painting)
+        update(_canvas_area(before | mark_bounds(mark)));
+    else
+        update();
+}
+
+void AnnotationCanvas::_finish_mark()
+{
+    const Stroke mark = *_current_stroke;
     _current_stroke.reset();
     _drawing = false;
-    update();
+    if (mark_is_whole(mark)) {
+        _annotations.append(mark);
+        _record({int(_annotations.size()) - 1, std::nullopt, mark});
+        _marks_changed(mark_bounds(mark), true);
+    } else {
+        update(_canvas_area(mark_bounds(mark)));
+    }
     emit annotation_changed();
+}
+
+std::optional<int> AnnotationCanvas::_mark_at(const QPoint& point) const
+{
+    const auto fit = _snip_fit();
+    const double reach = fit ? PICK_REACH / fit->scale : PICK_REACH;
+    // The newest mark lies on top: it is the one the user sees and means.
+    for (int i = _annotations.size() - 1; i >= 0; --i)
+        if (tool_row(_annotations[i].tool).selectable && mark_hits(_annotations[i], point, reach))
+            return i;
+    return std::nullopt;
+}
+
+int AnnotationCanvas::_handle_at(const QPoint& canvas_pos) const
+{
+    const auto fit = _snip_fit();
+    if (!_selected || !fit)
+        return -1;
+    const QVector<QPoint> handles = mark_handles(_annotations[*_selected]);
+    for (int i = 0; i < handles.size(); ++i) {
+        const QPointF at = QPointF(fit->rect.topLeft()) + QPointF(handles[i]) * fit->scale;
+        if (std::abs(at.x() - canvas_pos.x()) <= PICK_REACH && std::abs(at.y() - canvas_pos.y()) <= PICK_REACH)
+            return i;
+    }
+    return -1;
+}
+
+void AnnotationCanvas::_press_to_edit(const QPoint& canvas_pos)
+{
+    const QPoint point = *_canvas_to_image(canvas_pos);
+    const int handle = _handle_at(canvas_pos);
+    if (handle < 0)
+        _select(_mark_at(point));
+    if (_selected)
+        _mark_drag = MarkDrag{point, _annotations[*_selected], handle};
+}
+
+void AnnotationCanvas::_drag_selected(const QPoint& point)
+{
+    const Mark& before = _mark_drag->before;
+    const Mark now = _mark_drag->handle < 0 ? mark_moved(before, point - _mark_drag->start)
+                                            : mark_with_handle(before, _mark_drag->handle, point);
+    Mark& shown = _annotations[*_selected];
+    if (now == shown)
+        return;
+    const QRectF area = mark_bounds(shown) | mark_bounds(now);
+    shown = now;
+    _marks_changed(area);
+}
+
+void AnnotationCanvas::_drop_selected()
+{
+    const MarkDrag drag = *_mark_drag;
+    _mark_drag.reset();
+    const Mark& now = _annotations[*_selected];
+    if (now == drag.before)
+        return;  // a click: selected, nothing changed
+    if (!mark_is_whole(now)) {  // a handle pulled onto its opposite: back as it was
+        _annotations[*_selected] = drag.before;
+        _marks_changed(mark_bounds(now) | mark_bounds(drag.before));
+        return;
+    }
+    _record({*_selected, drag.before, now});
+    emit annotation_changed();
+}
+
+void AnnotationCanvas::_select(std::optional<int> index)
+{
+    if (index == _selected)
+        return;
+    if (_selected && *_selected < _annotations.size())
+        update(_canvas_area(mark_bounds(_annotations[*_selected])));
+    _selected = index;
+    if (_selected)
+        update(_canvas_area(mark_bounds(_annotations[*_selected])));
 }

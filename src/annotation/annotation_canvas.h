@@ -1,5 +1,7 @@
 #pragma once
 #include "annotation/canvas_geometry.h"
+#include "annotation/edit_history.h"
+#include "annotation/mark.h"
 #include "common/ids.h"
 
 #include <QColor>
@@ -10,27 +12,11 @@
 
 class QPainter;
 
-// One recorded stroke; points are image coordinates.
-struct Stroke {
-    Tool tool;
-    QColor color;
-    int width;
-    QVector<QPoint> points;
-
-    bool operator==(const Stroke& o) const
-    {
-        return tool == o.tool && color == o.color && width == o.width && points == o.points;
-    }
-};
-
-// The pen's colour until the user picks another.
-inline const QColor PEN_COLOR(13, 43, 82);
-// The highlighter's translucent colour, and how many pen widths wide it draws.
-inline const QColor HIGHLIGHTER_COLOR(26, 74, 138, 80);
-constexpr int HIGHLIGHTER_WIDTH_FACTOR = 4;
-
-// Shows the snip fitted into its area and turns left-button drags into strokes
-// recorded in the snip's own pixel coordinates.
+// Shows the snip fitted into its area and turns left-button drags into marks
+// recorded in the snip's own pixel coordinates: strokes, shapes and covers, each
+// tool's behaviour one row of tool_row. With no tool, a press picks up a shape or a
+// cover to move, resize, recolour or delete. Every change is one edit that undo
+// and redo walk.
 class AnnotationCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +32,7 @@ public:
     void set_pen_color(const QColor& color);
     void clear_annotations();
     void undo_last();
+    void redo_last();
     QPixmap get_annotated_image() const;
 
     // The snip shown (none before the first) and the colour the pen draws in: the
@@ -53,23 +40,33 @@ public:
     const std::optional<QPixmap>& snip() const { return _snip_pixmap; }
     QColor pen_color() const { return _pen_color; }
 
-    // Finished strokes, the ones undo can take back.
+    // Finished marks, and whether undo or redo has something to walk.
     int stroke_count() const;
+    bool can_undo() const;
+    bool can_redo() const;
 
-    // On (the default): keep the scaled snip with the finished strokes drawn on it,
-    // and repaint only around the newest segment of a stroke. Off: every frame
-    // scales the snip and draws every stroke again, the reference for tests and
-    // benchmarks.
+    // The mark picked up with no tool: deleted, or given colour (where its tool
+    // takes one). False when there is none to act on.
+    bool has_selection() const { return _selected.has_value(); }
+    bool delete_selected();
+    bool recolour_selected(const QColor& color);
+
+    // On (the default): keep the scaled snip with the finished marks drawn on it,
+    // and repaint only the area a change touches. Off: every frame scales the snip
+    // and draws every mark again, the reference for tests and benchmarks.
     void set_cached_painting(bool on);
 
 signals:
     void annotation_changed();
+    // A right click with no drag under way, at this place on the screen.
+    void menu_requested(const QPoint& global_pos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend struct AnnotationCanvasTestAccess;
@@ -83,14 +80,38 @@ private:
                                   const QPainterPath& path);
     void _draw_annotations(QPainter& painter) const;
 
+    // Mouse handling, by what the press started.
+    void _start_mark(const QPoint& point);
+    void _extend_mark(const std::optional<QPoint>& point, bool shift);
+    void _finish_mark();
+    void _press_to_edit(const QPoint& point);
+    void _drag_selected(const QPoint& point);
+    void _drop_selected();
+    std::optional<int> _mark_at(const QPoint& point) const;  // image coordinates
+    int _handle_at(const QPoint& canvas_pos) const;
+    void _select(std::optional<int> index);
+    void _after_edit(const Edit& edit);
+    void _record(const Edit& edit);
+
     void _paint_placeholder(QPainter& p);
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
     void _paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty);
+    void _paint_handles(QPainter& p, const Fit& fit);
     void _paint_finished(QPainter& p, const Fit& fit);
-    const QImage& _finished_layer(const Fit& fit);
-    // Widget rectangle that the segment from image point a to b covers with its pen.
+    const QPixmap& _scaled_snip(const Fit& fit);
+    const QImage& _finished_layer();
+    bool _layer_fits() const;
+    // Brings the kept layer up to the marks after a change within image_area, or
+    // (at_end) after one mark added on top; repaints that part of the canvas.
+    void _marks_changed(const QRectF& image_area, bool at_end = false);
+    void _repaint_layer(const QRect& area);
+    void _draw_on_layer(const Mark& mark);
+    // Canvas rectangle that image_area covers, with room for antialiasing (and a
+    // selected mark's handles).
+    QRect _canvas_area(const QRectF& image_area) const;
+    // Canvas rectangle that the segment from image point a to b covers with its pen.
     QRect _segment_area(const QPoint& a, const QPoint& b, int pen_width) const;
-    // Widget area that the live stroke's newest move changed.
+    // Canvas area that the live stroke's newest move changed.
     QRegion _newest_segment_area() const;
     int _live_pen_width() const;
 
@@ -103,13 +124,29 @@ private:
     int _eraser_width = 20;
     bool _drawing = false;
     bool _cached_painting = true;
+    EditHistory _history;
+
+    // Editing with no tool: the mark picked up, and the drag that moves it (no
+    // handle) or pulls one of its handles.
+    std::optional<int> _selected;
+    struct MarkDrag {
+        QPoint start;  // image coordinates
+        Mark before;
+        int handle;    // -1: the whole mark moves
+    };
+    std::optional<MarkDrag> _mark_drag;
 
     // Cached painting: the canvas as a full frame leaves it before the stroke in
-    // progress (fill, scaled snip, finished strokes), in device pixels. Kept until the
-    // snip, the strokes or the size change; a frame then only adds the live stroke.
+    // progress (fill, scaled snip, finished marks), in device pixels. A change of
+    // the marks repaints the part it touched; the snip or the size changing
+    // rebuilds it. A frame then only adds the live mark.
     QImage _finished;
     qint64 _finished_snip_key = 0;
     QVector<Stroke> _finished_strokes;  // shares data with _annotations while unchanged
     QPoint _finished_offset;            // the canvas's place in the window
     QSize _finished_canvas_size;
+    QImage _scratch;                    // where part of the layer is painted anew
+    QPixmap _scaled;                    // the snip at the fit's size
+    qint64 _scaled_key = 0;
+    QSize _scaled_for;
 };

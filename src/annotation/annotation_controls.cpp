@@ -4,15 +4,56 @@
 #include "platform/desktop.h"
 #include "common/theme.h"
 #include "widgets/flat_controls.h"
+#include "widgets/toolbar_row.h"
+
+#include <QMenu>
 
 void show_selected_tool(const ToolButtons& buttons, Tool tool)
 {
     buttons.pen->selected = tool == AnnotationCanvas::TOOL_PEN;
     buttons.highlighter->selected = tool == AnnotationCanvas::TOOL_HIGHLIGHTER;
     buttons.eraser->selected = tool == AnnotationCanvas::TOOL_ERASER;
-    buttons.pen->update();
-    buttons.highlighter->update();
-    buttons.eraser->update();
+    buttons.shapes->selected = is_shape_tool(tool);
+    if (is_shape_tool(tool))
+        buttons.shapes->tool_type = tool_glyph(tool);
+    buttons.cover->selected = tool == Tool::Cover;
+    for (FlatToolIconButton* button :
+         {buttons.pen, buttons.highlighter, buttons.eraser, buttons.shapes, buttons.cover})
+        button->update();
+}
+
+std::optional<Tool> tool_for_key(int key)
+{
+    switch (key) {
+    case Qt::Key_F:
+        return Tool::Arrow;
+    case Qt::Key_L:
+        return Tool::Line;
+    case Qt::Key_R:
+        return Tool::Rectangle;
+    case Qt::Key_E:
+        return Tool::Ellipse;
+    case Qt::Key_X:
+        return Tool::Cover;
+    default:
+        return std::nullopt;
+    }
+}
+
+void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
+                      const std::function<void(Tool)>& choose_tool)
+{
+    for (Tool tool : {Tool::Pen, Tool::Highlighter, Tool::Eraser, Tool::Arrow, Tool::Line,
+                      Tool::Rectangle, Tool::Ellipse, Tool::Cover})
+        menu.addAction(tool_label(tool), [choose_tool, tool]() { choose_tool(tool); });
+    menu.addSeparator();
+    auto* canvas_ptr = const_cast<AnnotationCanvas*>(&canvas);
+    menu.addAction(QStringLiteral("Deshacer"), canvas_ptr, &AnnotationCanvas::undo_last)
+        ->setEnabled(canvas.can_undo());
+    menu.addAction(QStringLiteral("Rehacer"), canvas_ptr, &AnnotationCanvas::redo_last)
+        ->setEnabled(canvas.can_redo());
+    menu.addAction(QStringLiteral("Eliminar"), canvas_ptr, &AnnotationCanvas::delete_selected)
+        ->setEnabled(canvas.has_selection());
 }
 
 QString color_swatch_style(const QColor& pen_color)
@@ -32,8 +73,9 @@ std::optional<QColor> ask_pen_color(Desktop& desktop, const QColor& current, QWi
     return color;
 }
 
-void enable_history_buttons(FlatToolIconButton* undo, FlatToolIconButton* clear, int strokes)
+void enable_history_buttons(FlatToolIconButton* undo, FlatToolIconButton* clear, int strokes,
+                            bool can_undo)
 {
-    undo->setEnabled(strokes > 0);
+    undo->setEnabled(strokes > 0 || can_undo);
     clear->setEnabled(strokes > 0);
 }

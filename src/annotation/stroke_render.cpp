@@ -1,4 +1,4 @@
-// Drawing strokes on screen and burning them into the flattened image.
+// Drawing marks on screen and burning them into the flattened image.
 #include "annotation/annotation_canvas.h"
 #include "common/geometry.h"
 #include "platform/memory.h"
@@ -8,37 +8,13 @@
 
 void AnnotationCanvas::_draw_stroke(QPainter& painter, const Stroke& stroke)
 {
-    if (stroke.points.size() < 2)
-        return;
-    _draw_stroke_path(painter, stroke.tool, stroke.color, stroke.width,
-                      polyline_path(stroke.points));
+    paint_mark(painter, stroke);
 }
 
 void AnnotationCanvas::_draw_stroke_path(QPainter& painter, Tool tool, const QColor& color,
                                          int width, const QPainterPath& path)
 {
-    if (path.isEmpty())
-        return;
-    switch (tool) {
-    case TOOL_PEN:
-        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
-        break;
-    case TOOL_HIGHLIGHTER:
-        painter.setPen(QPen(color, width * HIGHLIGHTER_WIDTH_FACTOR, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawPath(path);
-        break;
-    case TOOL_ERASER:
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setPen(QPen(QBrush(Qt::transparent), width));
-        painter.drawPath(path);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        break;
-    default:
-        break;
-    }
+    paint_stroke_path(painter, tool, color, width, path);
 }
 
 void AnnotationCanvas::_draw_annotations(QPainter& painter) const

@@ -136,6 +136,7 @@ void MainWindow::_connect_toolbar()
     connect(row->btn_print, &QPushButton::clicked, this, &MainWindow::_print_snip);
     connect(canvas, &AnnotationCanvas::annotation_changed, this,
             &MainWindow::_on_annotation_changed);
+    connect(canvas, &AnnotationCanvas::menu_requested, this, &MainWindow::_show_canvas_menu);
     _update_color_button();
 }
 
@@ -199,13 +200,19 @@ void MainWindow::_init_shortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, s.slot);
     }
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &MainWindow::_redo);
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         _set_tool(AnnotationCanvas::TOOL_NONE);
-    else
+    else if (!_markup_key(event))
         QMainWindow::keyPressEvent(event);
 }
 
@@ -296,44 +303,6 @@ void MainWindow::_show_canvas()
 void MainWindow::_enable_action_buttons(bool enabled)
 {
     toolbar_row->set_outputs_enabled(enabled);
-}
-
-// ---- annotation controls ----------------------------------------------------
-
-void MainWindow::_set_tool(Tool tool)
-{
-    canvas->set_tool(tool);
-    show_selected_tool({toolbar_row->btn_pen, toolbar_row->btn_highlighter, toolbar_row->btn_eraser},
-                       tool);
-}
-
-void MainWindow::_pick_color()
-{
-    const auto color = ask_pen_color(Desktop::current(), canvas->pen_color(), this);
-    if (!color)
-        return;
-    canvas->set_pen_color(*color);
-    _update_color_button();
-}
-
-void MainWindow::_update_color_button()
-{
-    toolbar_row->btn_color->setStyleSheet(color_swatch_style(canvas->pen_color()));
-}
-
-void MainWindow::_undo()
-{
-    canvas->undo_last();
-}
-
-void MainWindow::_clear_annotations()
-{
-    canvas->clear_annotations();
-}
-
-void MainWindow::_on_annotation_changed()
-{
-    enable_history_buttons(toolbar_row->btn_undo, toolbar_row->btn_clear, canvas->stroke_count());
 }
 
 // ---- output -----------------------------------------------------------------

@@ -62,8 +62,11 @@ public slots:
     void _pick_color();
     void _update_color_button();
     void _undo();
+    void _redo();
+    void _delete_mark();
     void _clear_annotations();
     void _on_annotation_changed();
+    void _show_canvas_menu(const QPoint& global_pos);
 
     // Output actions
     void _copy_to_clipboard();
@@ -101,6 +104,8 @@ private:
     void _accept_snip(const QPixmap& pixmap);
     void _on_capture_failed(const QString& text);
     void _on_capture_unanswered();
+    // A plain key of the mark-up (a tool's letter, Delete) while a snip is shown.
+    bool _markup_key(QKeyEvent* event);
     void _flash(const std::optional<QString>& message);
     void _center_window();
     void _keep_on_screen();

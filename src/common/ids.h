@@ -2,8 +2,19 @@
 // The ids several subsystems pass between them: the toolbar offers them, the canvas
 // and the overlay act on them, the window holds the chosen ones.
 
-// The drawing tools, as the toolbar offers them and the canvas draws with them.
-enum class Tool { None = 0, Pen = 1, Highlighter = 2, Eraser = 3 };
+// The drawing tools, as the toolbar offers them and the canvas draws with them: the
+// three freehand ones, then the shapes (two points each) and the cover.
+enum class Tool {
+    None = 0,
+    Pen = 1,
+    Highlighter = 2,
+    Eraser = 3,
+    Arrow = 4,
+    Line = 5,
+    Rectangle = 6,
+    Ellipse = 7,
+    Cover = 8,
+};
 
 // The snip modes, in the order of the mode drop-down (an item's index is its mode).
 enum class SnipMode { Rectangular = 0, Freeform = 1, WindowSnip = 2, Fullscreen = 3 };

@@ -155,16 +155,24 @@ void FlatToolIconButton::paintEvent(QPaintEvent*)
 
     const int cx = width() / 2;
     const int cy = height() / 2 - 1;
-    if (tool_type == QLatin1String("pen"))
-        _draw_pen(p, cx, cy);
-    else if (tool_type == QLatin1String("highlighter"))
-        _draw_highlighter(p, cx, cy);
-    else if (tool_type == QLatin1String("eraser"))
-        _draw_eraser(p, cx, cy);
-    else if (tool_type == QLatin1String("undo"))
-        _draw_undo(p, cx, cy);
-    else if (tool_type == QLatin1String("clear"))
-        _draw_clear(p, cx, cy);
+    const struct {
+        const char* type;
+        void (FlatToolIconButton::*draw)(QPainter&, int, int);
+    } glyphs[] = {
+        {"pen", &FlatToolIconButton::_draw_pen},
+        {"highlighter", &FlatToolIconButton::_draw_highlighter},
+        {"eraser", &FlatToolIconButton::_draw_eraser},
+        {"undo", &FlatToolIconButton::_draw_undo},
+        {"clear", &FlatToolIconButton::_draw_clear},
+        {"arrow", &FlatToolIconButton::_draw_arrow},
+        {"line", &FlatToolIconButton::_draw_line},
+        {"rectangle", &FlatToolIconButton::_draw_rectangle},
+        {"ellipse", &FlatToolIconButton::_draw_ellipse},
+        {"cover", &FlatToolIconButton::_draw_cover},
+    };
+    for (const auto& glyph : glyphs)
+        if (tool_type == QLatin1String(glyph.type))
+            (this->*glyph.draw)(p, cx, cy);
     p.end();
 }
 
@@ -207,6 +215,46 @@ void FlatToolIconButton::_draw_clear(QPainter& p, int cx, int cy)
     p.setPen(round_pen(QColor("#CC4444"), 2));
     p.drawLine(cx - 5, cy - 5, cx + 5, cy + 5);
     p.drawLine(cx + 5, cy - 5, cx - 5, cy + 5);
+}
+
+void FlatToolIconButton::_draw_arrow(QPainter& p, int cx, int cy)
+{
+    p.setPen(round_pen(QColor(FLAT_ICON_PEN), 2));
+    p.drawLine(cx - 7, cy + 6, cx + 3, cy - 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(FLAT_ICON_PEN));
+    p.drawPolygon(QPolygonF({QPointF(cx + 8, cy - 7), QPointF(cx + 6, cy + 1), QPointF(cx, cy - 5)}));
+}
+
+void FlatToolIconButton::_draw_line(QPainter& p, int cx, int cy)
+{
+    p.setPen(round_pen(QColor(FLAT_ICON_PEN), 2));
+    p.drawLine(cx - 7, cy + 6, cx + 7, cy - 6);
+}
+
+void FlatToolIconButton::_draw_rectangle(QPainter& p, int cx, int cy)
+{
+    p.setPen(QPen(QColor(FLAT_ICON_HI), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(cx - 7, cy - 5, 14, 10));
+}
+
+void FlatToolIconButton::_draw_ellipse(QPainter& p, int cx, int cy)
+{
+    p.setPen(QPen(QColor(FLAT_ICON_HI), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(cx - 7, cy - 5, 14, 10));
+}
+
+// Two lines of text with a solid bar over the one between them.
+void FlatToolIconButton::_draw_cover(QPainter& p, int cx, int cy)
+{
+    p.setPen(round_pen(QColor(OLIVE_SIENNA), 1.5));
+    p.drawLine(cx - 7, cy - 6, cx + 7, cy - 6);
+    p.drawLine(cx - 7, cy + 6, cx + 3, cy + 6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#000000"));
+    p.drawRoundedRect(QRect(cx - 8, cy - 3, 16, 6), 1, 1);
 }
 
 FlatDropdown::FlatDropdown(QWidget* parent)

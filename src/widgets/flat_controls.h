@@ -31,7 +31,7 @@ private:
     void _draw_magnifier(QPainter& p);
 };
 
-// A flat button drawing one of five glyphs chosen by its tool type.
+// A flat button drawing one of its glyphs, chosen by its tool type.
 class FlatToolIconButton : public HoverButton {
     Q_OBJECT
 public:
@@ -51,6 +51,11 @@ private:
     void _draw_eraser(QPainter& p, int cx, int cy);
     void _draw_undo(QPainter& p, int cx, int cy);
     void _draw_clear(QPainter& p, int cx, int cy);
+    void _draw_arrow(QPainter& p, int cx, int cy);
+    void _draw_line(QPainter& p, int cx, int cy);
+    void _draw_rectangle(QPainter& p, int cx, int cy);
+    void _draw_ellipse(QPainter& p, int cx, int cy);
+    void _draw_cover(QPainter& p, int cx, int cy);
 };
 
 // The font a text is drawn in to fit width pixels: font itself where the text fits,

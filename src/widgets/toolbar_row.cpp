@@ -5,8 +5,26 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
+
+#include <algorithm>
 
 namespace {
+
+const struct {
+    Tool tool;
+    const char* glyph;
+    const char* label;
+} TOOL_NAMES[] = {
+    {Tool::Pen, "pen", "Lápiz"},
+    {Tool::Highlighter, "highlighter", "Marcador"},
+    {Tool::Eraser, "eraser", "Borrador"},
+    {Tool::Arrow, "arrow", "Flecha"},
+    {Tool::Line, "line", "Línea"},
+    {Tool::Rectangle, "rectangle", "Rectángulo"},
+    {Tool::Ellipse, "ellipse", "Elipse"},
+    {Tool::Cover, "cover", "Tapar"},
+};
 
 QFrame* vertical_separator()
 {
@@ -18,6 +36,27 @@ QFrame* vertical_separator()
 }
 
 }  // namespace
+
+QString tool_label(Tool tool)
+{
+    for (const auto& t : TOOL_NAMES)
+        if (t.tool == tool)
+            return QString::fromUtf8(t.label);
+    return QString();
+}
+
+QString tool_glyph(Tool tool)
+{
+    for (const auto& t : TOOL_NAMES)
+        if (t.tool == tool)
+            return QLatin1String(t.glyph);
+    return QString();
+}
+
+bool is_shape_tool(Tool tool)
+{
+    return std::find(std::begin(SHAPE_TOOLS), std::end(SHAPE_TOOLS), tool) != std::end(SHAPE_TOOLS);
+}
 
 ToolbarRow::ToolbarRow(QWidget* parent)
     : QWidget(parent)
@@ -32,6 +71,8 @@ ToolbarRow::ToolbarRow(QWidget* parent)
     _add_capture_controls();
     layout->addWidget(vertical_separator());
     _add_tool_controls();
+    layout->addWidget(vertical_separator());
+    _add_mark_controls();
     layout->addStretch();
     _add_output_buttons();
 }
@@ -63,16 +104,10 @@ void ToolbarRow::_add_tool_controls()
 {
     const struct {
         FlatToolIconButton** member;
-        const char* type;
-        QString tip;
         Tool tool;
-    } tools[] = {
-        {&btn_pen, "pen", QStringLiteral("Lápiz"), Tool::Pen},
-        {&btn_highlighter, "highlighter", QStringLiteral("Marcador"), Tool::Highlighter},
-        {&btn_eraser, "eraser", QStringLiteral("Borrador"), Tool::Eraser},
-    };
+    } tools[] = {{&btn_pen, Tool::Pen}, {&btn_highlighter, Tool::Highlighter}, {&btn_eraser, Tool::Eraser}};
     for (const auto& t : tools) {
-        auto* button = new FlatToolIconButton(QLatin1String(t.type), t.tip);
+        auto* button = new FlatToolIconButton(tool_glyph(t.tool), tool_label(t.tool));
         const Tool tool = t.tool;
         connect(button, &QPushButton::clicked, this, [this, tool]() { emit tool_chosen(tool); });
         layout()->addWidget(button);
@@ -92,6 +127,23 @@ void ToolbarRow::_add_tool_controls()
     btn_clear =
         new FlatToolIconButton(QStringLiteral("clear"), QStringLiteral("Limpiar anotaciones"));
     layout()->addWidget(btn_clear);
+}
+
+void ToolbarRow::_add_mark_controls()
+{
+    btn_shapes = new FlatToolIconButton(tool_glyph(Tool::Arrow), QStringLiteral("Formas"));
+    shapes_menu = new QMenu(btn_shapes);
+    for (Tool tool : SHAPE_TOOLS)
+        shapes_menu->addAction(tool_label(tool), this, [this, tool]() { emit tool_chosen(tool); });
+    connect(btn_shapes, &QPushButton::clicked, this, [this]() {
+        shapes_menu->popup(btn_shapes->mapToGlobal(QPoint(0, btn_shapes->height())));
+    });
+    layout()->addWidget(btn_shapes);
+
+    btn_cover = new FlatToolIconButton(tool_glyph(Tool::Cover),
+                                       QStringLiteral("Tapar: oculta para siempre"));
+    connect(btn_cover, &QPushButton::clicked, this, [this]() { emit tool_chosen(Tool::Cover); });
+    layout()->addWidget(btn_cover);
 }
 
 void ToolbarRow::_add_output_buttons()

@@ -4,9 +4,18 @@
 #include <QWidget>
 
 class FlatDropdown;
+class QMenu;
 class FlatIconButton;
 class FlatToolIconButton;
 class QPushButton;
+
+// What the user calls a tool (in menus and tool tips) and the glyph its button
+// draws; empty for Tool::None.
+QString tool_label(Tool tool);
+QString tool_glyph(Tool tool);
+// The tools btn_shapes offers, in its menu's order.
+bool is_shape_tool(Tool tool);
+constexpr Tool SHAPE_TOOLS[] = {Tool::Arrow, Tool::Line, Tool::Rectangle, Tool::Ellipse};
 
 // The main window's toolbar row, built in one pass from left to right: capture
 // controls, tools and colour, undo and clear, then the output buttons held right.
@@ -29,6 +38,9 @@ public:
     QPushButton* btn_color = nullptr;
     FlatToolIconButton* btn_undo = nullptr;
     FlatToolIconButton* btn_clear = nullptr;
+    FlatToolIconButton* btn_shapes = nullptr;  // opens shapes_menu; shows the shape chosen
+    FlatToolIconButton* btn_cover = nullptr;
+    QMenu* shapes_menu = nullptr;
     FlatIconButton* btn_copy = nullptr;
     FlatIconButton* btn_save = nullptr;
     FlatIconButton* btn_email = nullptr;
@@ -40,5 +52,6 @@ signals:
 private:
     void _add_capture_controls();
     void _add_tool_controls();
+    void _add_mark_controls();
     void _add_output_buttons();
 };

@@ -61,7 +61,7 @@ private slots:
             QSize(805, 78).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
         QCOMPARE(window.size(), expected);
         // Never narrower than the toolbar row's fixed-size controls.
-        QCOMPARE(window.minimumSize(), QSize(710, 78));
+        QCOMPARE(window.minimumSize(), QSize(787, 78));
         QCOMPARE(window.windowFlags(),
                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
         QVERIFY(window.windowTitle().isEmpty());

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(!in.toolbar().btn_pen->selected);
         QVERIFY(in.toolbar().btn_copy->isEnabled() && in.toolbar().btn_print->isEnabled());
         QVERIFY(in.canvas().isVisible() && in.sep_line()->isVisible());
-        QCOMPARE(window.minimumSize(), QSize(710, 368));
+        QCOMPARE(window.minimumSize(), QSize(787, 368));
         QVERIFY(window.height() >= 368);
         const QSize grown = window.size();
 

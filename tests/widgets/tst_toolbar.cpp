@@ -52,13 +52,19 @@ private slots:
         for (int i = 0; i < layout->count(); ++i)
             if (QWidget* w = layout->itemAt(i)->widget())
                 order << w;
-        QCOMPARE(order.size(), 16);
+        QCOMPARE(order.size(), 19);
         QCOMPARE(order[0], bar.btn_new);
         QCOMPARE(order[2], bar.combo_mode);
         QCOMPARE(order[5], bar.btn_pen);
         QCOMPARE(order[8], bar.btn_color);
         QCOMPARE(order[10], bar.btn_undo);
-        QCOMPARE(order[15], bar.btn_print);
+        QCOMPARE(order[13], bar.btn_shapes);
+        QCOMPARE(order[14], bar.btn_cover);
+        QCOMPARE(order[18], bar.btn_print);
+        QCOMPARE(bar.btn_shapes->size(), QSize(35, 32));
+        QCOMPARE(bar.btn_cover->size(), QSize(35, 32));
+        QCOMPARE(bar.btn_shapes->toolTip(), QStringLiteral("Formas"));
+        QCOMPARE(bar.btn_cover->toolTip(), QStringLiteral("Tapar: oculta para siempre"));
     }
 
     void output_buttons_stay_right_data()

@@ -1,0 +1,262 @@
+// The canvas on screen: the snip fitted into it, the finished marks kept on a layer
+// that each change repaints only where it touched, the mark in progress, and the
+// handles of a selected mark.
+#include "annotation/annotation_canvas.h"
+
+#include "common/theme.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+// Half a handle's side, in canvas pixels.
+constexpr int HANDLE_HALF = 4;
+}  // namespace
+
+void AnnotationCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto fit = _snip_fit();
+    if (!_cached_painting || !fit)  // the finished-marks layer carries its own fill
+        p.fillRect(rect(), QColor(CREAM_CANVAS));
+    if (!_snip_pixmap)
+        _paint_placeholder(p);
+    else if (fit)
+        _paint_snip(p, *fit, event->region());
+    p.end();
+}
+
+const QPixmap& AnnotationCanvas::_scaled_snip(const Fit& fit)
+{
+    if (_scaled_key != _snip_pixmap->cacheKey() || _scaled_for != fit.rect.size()) {
+        _scaled = _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        _scaled_key = _snip_pixmap->cacheKey();
+        _scaled_for = fit.rect.size();
+    }
+    return _scaled;
+}
+
+// From scratch: the snip scaled again and every mark drawn.
+void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
+{
+    p.drawPixmap(fit.rect.topLeft(), _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
+    p.save();
+    p.translate(fit.rect.topLeft());
+    p.scale(fit.scale, fit.scale);
+    _draw_annotations(p);
+    p.restore();
+}
+
+bool AnnotationCanvas::_layer_fits() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return !_finished.isNull() && _finished.size() == window()->size() * dpr &&
+           _finished.devicePixelRatio() == dpr && _finished_offset == mapTo(window(), QPoint(0, 0)) &&
+           _finished_canvas_size == size() && _snip_pixmap &&
+           _finished_snip_key == _snip_pixmap->cacheKey();
+}
+
+const QImage& AnnotationCanvas::_finished_layer()
+{
+    if (_layer_fits() && _finished_strokes == _annotations)
+        return _finished;
+    // Painted on a surface shaped like the window's own, at the canvas's place in it:
+    // Qt clips lines against the whole surface, and a smaller one would round the
+    // antialiased edges of strokes leaving the canvas differently.
+    const qreal dpr = devicePixelRatioF();
+    _finished = QImage(window()->size() * dpr, QImage::Format_RGB32);
+    _finished.setDevicePixelRatio(dpr);
+    _finished_offset = mapTo(window(), QPoint(0, 0));
+    _finished_canvas_size = size();
+    _finished_snip_key = _snip_pixmap->cacheKey();
+    _repaint_layer(rect());
+    return _finished;
+}
+
+void AnnotationCanvas::_marks_changed(const QRectF& image_area, bool at_end)
+{
+    const QRect area = _canvas_area(image_area);
+    if (_cached_painting && _layer_fits() && _snip_fit()) {
+        // The layer matched the marks before this change: bring just this part along.
+        if (at_end)
+            _draw_on_layer(_annotations.last());
+        else
+            _repaint_layer(area);
+    }
+    update(_cached_painting ? area : rect());
+}
+
+// Canvas pixels until the transform; image pixels after it. Only the marks that
+// reach into the area are drawn, in their order: the eraser's tracks clear what
+// lies under them there as they do everywhere. Qt's antialiased strokes come out
+// differently under a smaller clip, so they are drawn whole, on a scratch surface
+// like the layer, and only the area is taken from it.
+void AnnotationCanvas::_repaint_layer(const QRect& area)
+{
+    const auto fit = _snip_fit();
+    const QRect part = area & rect();
+    const bool whole = part == rect();
+    QImage& target = whole ? _finished : _scratch;
+    if (!whole && (_scratch.size() != _finished.size() || _scratch.devicePixelRatio() != _finished.devicePixelRatio())) {
+        _scratch = QImage(_finished.size(), _finished.format());
+        _scratch.setDevicePixelRatio(_finished.devicePixelRatio());
+    }
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(_finished_offset);
+    p.setClipRect(part);
+    p.fillRect(part, QColor(CREAM_CANVAS));
+    p.drawPixmap(fit->rect.topLeft(), _scaled_snip(*fit));
+    p.setClipRect(rect());
+    p.translate(fit->rect.topLeft());
+    p.scale(fit->scale, fit->scale);
+    for (const Stroke& mark : _annotations)
+        if (whole || _canvas_area(mark_bounds(mark)).intersects(part))
+            paint_mark(p, mark);
+    p.end();
+    if (!whole) {
+        QPainter copy(&_finished);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.translate(_finished_offset);
+        const qreal dpr = _scratch.devicePixelRatio();
+        const QRect at = part.translated(_finished_offset);
+        copy.drawImage(QRectF(part), _scratch, QRectF(QPointF(at.topLeft()) * dpr, QSizeF(at.size()) * dpr));
+        copy.end();
+    }
+    _finished_strokes = _annotations;
+}
+
+void AnnotationCanvas::_draw_on_layer(const Mark& mark)
+{
+    const auto fit = _snip_fit();
+    QPainter p(&_finished);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(_finished_offset);
+    p.setClipRect(rect());
+    p.translate(fit->rect.topLeft());
+    p.scale(fit->scale, fit->scale);
+    paint_mark(p, mark);
+    p.end();
+    _finished_strokes = _annotations;
+}
+
+QRect AnnotationCanvas::_canvas_area(const QRectF& image_area) const
+{
+    const auto fit = _snip_fit();
+    if (!fit || image_area.isNull())
+        return fit ? QRect() : rect();
+    const QRectF canvas(fit->rect.x() + image_area.x() * fit->scale,
+                        fit->rect.y() + image_area.y() * fit->scale,
+                        image_area.width() * fit->scale, image_area.height() * fit->scale);
+    // Antialiasing, and a selected mark's handles.
+    const int room = 3 + HANDLE_HALF + 1;
+    return canvas.toAlignedRect().adjusted(-room, -room, room, room);
+}
+
+void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty)
+{
+    if (_cached_painting) {
+        const QImage& finished = _finished_layer();
+        const qreal dpr = finished.devicePixelRatio();
+        const QRectF source(_finished_offset * dpr, size() * dpr);
+        p.drawImage(QRectF(rect()), finished, source);
+    } else {
+        _paint_finished(p, fit);
+    }
+    if (_current_stroke && _current_stroke->points.size() > 1)
+        _paint_live_stroke(p, fit, dirty);
+    if (_selected && *_selected < _annotations.size())
+        _paint_handles(p, fit);
+}
+
+// Canvas pixels until the transform; image pixels after it.
+void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty)
+{
+    p.save();
+    p.translate(fit.rect.topLeft());
+    p.scale(fit.scale, fit.scale);
+    if (_cached_painting && tool_row(_current_stroke->tool).freehand) {
+        // Within the repainted area, the stroke's far parts add nothing: draw the runs
+        // of segments that come near it, each with one far segment either side so the
+        // joins inside the area stay as they are.
+        const int reach = int(std::ceil(_live_pen_width() * 0.75 + 3 / fit.scale)) + 1;
+        const QRectF area = QRectF(dirty.boundingRect())
+                                .translated(-fit.rect.topLeft())
+                                .adjusted(0, 0, 1, 1);
+        const QRectF image_area(area.x() / fit.scale - reach, area.y() / fit.scale - reach,
+                                area.width() / fit.scale + 2 * reach,
+                                area.height() / fit.scale + 2 * reach);
+        _draw_stroke_path(p, _current_stroke->tool, _current_stroke->color,
+                          _current_stroke->width, near_runs(_current_stroke->points, image_area));
+    } else {
+        _draw_stroke(p, *_current_stroke);
+    }
+    p.restore();
+}
+
+// Canvas pixels: a handle keeps its size whatever the snip's scale.
+void AnnotationCanvas::_paint_handles(QPainter& p, const Fit& fit)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(FLAT_BG), 1));
+    p.setBrush(QColor(FLAT_ACCENT_BG));
+    for (const QPoint& handle : mark_handles(_annotations[*_selected])) {
+        const QPointF at = QPointF(fit.rect.topLeft()) + QPointF(handle) * fit.scale;
+        const QPoint centre = at.toPoint();
+        p.drawRect(QRect(centre.x() - HANDLE_HALF, centre.y() - HANDLE_HALF, 2 * HANDLE_HALF,
+                         2 * HANDLE_HALF));
+    }
+    p.restore();
+}
+
+int AnnotationCanvas::_live_pen_width() const
+{
+    if (!_current_stroke)
+        return 0;
+    return _current_stroke->tool == TOOL_HIGHLIGHTER
+               ? _current_stroke->width * HIGHLIGHTER_WIDTH_FACTOR
+               : _current_stroke->width;
+}
+
+QRect AnnotationCanvas::_segment_area(const QPoint& a, const QPoint& b, int pen_width) const
+{
+    const auto fit = _snip_fit();
+    if (!fit)
+        return rect();
+    // Half the pen, times the square root of two for square caps, plus antialiasing.
+    const int reach = int(std::ceil(pen_width * fit->scale * 0.75)) + 3;
+    auto to_widget = [&](const QPoint& q) {
+        return QPoint(int(fit->rect.x() + q.x() * fit->scale), int(fit->rect.y() + q.y() * fit->scale));
+    };
+    return QRect(to_widget(a), to_widget(b)).normalized().adjusted(-reach, -reach, reach, reach);
+}
+
+QRegion AnnotationCanvas::_newest_segment_area() const
+{
+    // Only the newest segment, its cap and the join before it change.
+    const QVector<QPoint>& points = _current_stroke->points;
+    const int n = points.size();
+    QRegion area(_segment_area(points[n - 2], points[n - 1], _live_pen_width()));
+    // Qt draws a one-segment path with its own line rasterizer: once a second
+    // segment joins, the first comes out slightly differently and is redrawn too.
+    if (n == 3)
+        area |= _segment_area(points[0], points[1], _live_pen_width());
+    return area;
+}
+
+void AnnotationCanvas::_paint_placeholder(QPainter& p)
+{
+    const QRect inset = rect().adjusted(20, 20, -20, -20);
+    p.setPen(QPen(QColor(OLIVE_SIENNA), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(inset);
+    p.setPen(QPen(QColor(OLIVE_SIENNA)));
+    p.setFont(QFont("Segoe UI", 13));
+    p.drawText(inset, Qt::AlignCenter,
+               QStringLiteral("Sin captura\nHaga clic en Nuevo para capturar"));
+}

@@ -1,0 +1,291 @@
+#include "annotation/mark.h"
+
+#include "annotation/mark_geometry.h"
+#include "common/geometry.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRectF points_box(const Mark& mark)
+{
+    if (mark.points.isEmpty())
+        return {};
+    int left = mark.points[0].x(), right = left, top = mark.points[0].y(), bottom = top;
+    for (const QPoint& p : mark.points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// A square cap or a mitred corner reaches half the pen times the square root of two.
+QRectF widened(const QRectF& box, double pen)
+{
+    const double reach = pen * 0.75 + 1;
+    return box.adjusted(-reach, -reach, reach, reach);
+}
+
+QRectF two_point_box(const Mark& mark)
+{
+    return QRectF(QPointF(mark.points[0]), QPointF(mark.points[1])).normalized();
+}
+
+// ---- freehand ----
+
+void paint_freehand(QPainter& p, const Mark& mark)
+{
+    if (mark.points.size() >= 2)
+        paint_stroke_path(p, mark.tool, mark.color, mark.width, polyline_path(mark.points));
+}
+
+QRectF freehand_bounds(const Mark& mark)
+{
+    const int factor = mark.tool == Tool::Highlighter ? HIGHLIGHTER_WIDTH_FACTOR : 1;
+    return widened(points_box(mark), mark.width * factor);
+}
+
+bool freehand_hits(const Mark&, const QPointF&, double)
+{
+    return false;  // strokes are drawn over, erased or undone, never picked up
+}
+
+// ---- shapes ----
+
+QPen shape_pen(const Mark& mark, Qt::PenCapStyle cap)
+{
+    return QPen(mark.color, mark.width, Qt::SolidLine, cap, Qt::MiterJoin);
+}
+
+void paint_line(QPainter& p, const Mark& mark)
+{
+    p.setPen(QPen(mark.color, mark.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(mark.points[0]), QPointF(mark.points[1]));
+}
+
+void paint_arrow(QPainter& p, const Mark& mark)
+{
+    const QPointF tail = mark.points[0], tip = mark.points[1];
+    const QPolygonF head = arrow_head(tail, tip, mark.width);
+    if (head.isEmpty())
+        return;
+    // The shaft stops inside the head, so the point stays sharp.
+    const QPointF base = (head[1] + head[2]) / 2;
+    p.setPen(QPen(mark.color, mark.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(tail, (base + tip) / 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark.color);
+    p.drawPolygon(head);
+    p.setBrush(Qt::NoBrush);
+}
+
+QRectF line_bounds(const Mark& mark)
+{
+    return widened(two_point_box(mark), mark.width);
+}
+
+QRectF arrow_bounds(const Mark& mark)
+{
+    const QPolygonF head = arrow_head(mark.points[0], mark.points[1], mark.width);
+    return widened(two_point_box(mark) | head.boundingRect(), mark.width);
+}
+
+bool line_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return distance_to_segment(p, mark.points[0], mark.points[1]) <= mark.width / 2.0 + reach;
+}
+
+bool arrow_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return line_hits(mark, p, reach) ||
+           arrow_head(mark.points[0], mark.points[1], mark.width).containsPoint(p, Qt::OddEvenFill);
+}
+
+void paint_rectangle(QPainter& p, const Mark& mark)
+{
+    p.setPen(shape_pen(mark, Qt::SquareCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(two_point_box(mark));
+}
+
+void paint_ellipse(QPainter& p, const Mark& mark)
+{
+    p.setPen(shape_pen(mark, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(two_point_box(mark));
+}
+
+QRectF box_bounds(const Mark& mark)
+{
+    return widened(two_point_box(mark), mark.width);
+}
+
+bool rectangle_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return near_box_outline(p, two_point_box(mark), mark.width / 2.0 + reach);
+}
+
+bool ellipse_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return near_ellipse_outline(p, two_point_box(mark), mark.width / 2.0 + reach);
+}
+
+// ---- the cover ----
+
+// Whole pixels of one opaque colour: nothing of what lies beneath can show through
+// or be worked back from the result.
+void paint_cover(QPainter& p, const Mark& mark)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(box_pixels(mark.points[0], mark.points[1]), COVER_COLOR);
+    p.restore();
+}
+
+QRectF cover_bounds(const Mark& mark)
+{
+    return QRectF(box_pixels(mark.points[0], mark.points[1]));
+}
+
+bool cover_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return cover_bounds(mark).adjusted(-reach, -reach, reach, reach).contains(p);
+}
+
+// ---- nothing ----
+
+void paint_nothing(QPainter&, const Mark&) {}
+QRectF no_bounds(const Mark&) { return {}; }
+bool hits_nothing(const Mark&, const QPointF&, double) { return false; }
+
+QColor pen_color(const QColor& pen) { return pen; }
+QColor highlighter_color(const QColor&) { return HIGHLIGHTER_COLOR; }
+QColor no_color(const QColor&) { return QColor(0, 0, 0, 0); }
+QColor cover_color(const QColor&) { return COVER_COLOR; }
+int pen_width(const MarkWidths& w) { return w.pen; }
+int eraser_width(const MarkWidths& w) { return w.eraser; }
+int shape_width_of(const MarkWidths& w) { return w.shape; }
+int no_width(const MarkWidths&) { return 0; }
+QPoint as_is(const QPoint&, const QPoint& now, bool) { return now; }
+
+const ToolRow ROWS[] = {
+    {Tool::None, false, false, false, no_color, no_width, as_is, paint_nothing, no_bounds, hits_nothing},
+    {Tool::Pen, true, false, false, pen_color, pen_width, as_is, paint_freehand, freehand_bounds, freehand_hits},
+    {Tool::Highlighter, true, false, false, highlighter_color, pen_width, as_is, paint_freehand,
+     freehand_bounds, freehand_hits},
+    {Tool::Eraser, true, false, false, no_color, eraser_width, as_is, paint_freehand, freehand_bounds,
+     freehand_hits},
+    {Tool::Arrow, false, true, true, pen_color, shape_width_of, line_end, paint_arrow, arrow_bounds, arrow_hits},
+    {Tool::Line, false, true, true, pen_color, shape_width_of, line_end, paint_line, line_bounds, line_hits},
+    {Tool::Rectangle, false, true, true, pen_color, shape_width_of, box_end, paint_rectangle, box_bounds,
+     rectangle_hits},
+    {Tool::Ellipse, false, true, true, pen_color, shape_width_of, box_end, paint_ellipse, box_bounds,
+     ellipse_hits},
+    {Tool::Cover, false, true, false, cover_color, no_width, box_end, paint_cover, cover_bounds, cover_hits},
+};
+
+bool has_box(Tool tool)
+{
+    return tool == Tool::Rectangle || tool == Tool::Ellipse || tool == Tool::Cover;
+}
+
+}  // namespace
+
+void paint_stroke_path(QPainter& painter, Tool tool, const QColor& color, int width,
+                       const QPainterPath& path)
+{
+    if (path.isEmpty())
+        return;
+    switch (tool) {
+    case Tool::Pen:
+        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        break;
+    case Tool::Highlighter:
+        painter.setPen(QPen(color, width * HIGHLIGHTER_WIDTH_FACTOR, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawPath(path);
+        break;
+    case Tool::Eraser:
+        // Clears to nothing whatever lies beneath, at its place in the order of marks.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(QBrush(Qt::transparent), width));
+        painter.drawPath(path);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    default:
+        break;
+    }
+}
+
+const ToolRow& tool_row(Tool tool)
+{
+    for (const ToolRow& row : ROWS)
+        if (row.tool == tool)
+            return row;
+    return ROWS[0];
+}
+
+bool mark_is_whole(const Mark& mark)
+{
+    const ToolRow& row = tool_row(mark.tool);
+    if (row.tool == Tool::None || mark.points.size() < 2)
+        return false;
+    if (row.freehand)
+        return true;
+    const QPoint d = mark.points[1] - mark.points[0];
+    return has_box(mark.tool) ? d.x() != 0 && d.y() != 0 : !d.isNull();
+}
+
+QRectF mark_bounds(const Mark& mark)
+{
+    return mark.points.size() < 2 ? QRectF() : tool_row(mark.tool).bounds(mark);
+}
+
+bool mark_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return mark.points.size() >= 2 && tool_row(mark.tool).hits(mark, p, reach);
+}
+
+void paint_mark(QPainter& p, const Mark& mark)
+{
+    if (mark.points.size() >= 2)
+        tool_row(mark.tool).paint(p, mark);
+}
+
+QVector<QPoint> mark_handles(const Mark& mark)
+{
+    const ToolRow& row = tool_row(mark.tool);
+    if (!row.selectable || mark.points.size() < 2)
+        return {};
+    return has_box(mark.tool) ? box_corners(mark.points[0], mark.points[1])
+                              : QVector<QPoint>{mark.points[0], mark.points[1]};
+}
+
+Mark mark_with_handle(const Mark& mark, int handle, const QPoint& p)
+{
+    Mark changed = mark;
+    if (has_box(mark.tool))
+        changed.points = box_with_corner(mark.points[0], mark.points[1], handle, p);
+    else if (handle == 0 || handle == 1)
+        changed.points[handle] = p;
+    return changed;
+}
+
+Mark mark_moved(const Mark& mark, const QPoint& by)
+{
+    Mark moved = mark;
+    for (QPoint& p : moved.points)
+        p += by;
+    return moved;
+}

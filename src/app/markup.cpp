@@ -1,0 +1,85 @@
+// The main window's mark-up controls: each hands its work to the canvas and shows
+// the result on the toolbar.
+#include "app/main_window.h"
+
+#include "annotation/annotation_canvas.h"
+#include "annotation/annotation_controls.h"
+#include "platform/desktop.h"
+#include "widgets/flat_controls.h"
+#include "widgets/toolbar_row.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+
+void MainWindow::_set_tool(Tool tool)
+{
+    canvas->set_tool(tool);
+    show_selected_tool({toolbar_row->btn_pen, toolbar_row->btn_highlighter, toolbar_row->btn_eraser,
+                        toolbar_row->btn_shapes, toolbar_row->btn_cover},
+                       tool);
+}
+
+void MainWindow::_pick_color()
+{
+    const auto color = ask_pen_color(Desktop::current(), canvas->pen_color(), this);
+    if (!color)
+        return;
+    canvas->set_pen_color(*color);
+    canvas->recolour_selected(*color);
+    _update_color_button();
+}
+
+void MainWindow::_update_color_button()
+{
+    toolbar_row->btn_color->setStyleSheet(color_swatch_style(canvas->pen_color()));
+}
+
+void MainWindow::_undo()
+{
+    canvas->undo_last();
+}
+
+void MainWindow::_redo()
+{
+    canvas->redo_last();
+}
+
+void MainWindow::_delete_mark()
+{
+    canvas->delete_selected();
+}
+
+void MainWindow::_clear_annotations()
+{
+    canvas->clear_annotations();
+}
+
+void MainWindow::_on_annotation_changed()
+{
+    enable_history_buttons(toolbar_row->btn_undo, toolbar_row->btn_clear, canvas->stroke_count(),
+                           canvas->can_undo());
+}
+
+void MainWindow::_show_canvas_menu(const QPoint& global_pos)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fill_canvas_menu(*menu, *canvas, [this](Tool tool) { _set_tool(tool); });
+    menu->popup(global_pos);
+}
+
+bool MainWindow::_markup_key(QKeyEvent* event)
+{
+    if (!canvas->snip() || !canvas->isVisible() ||
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+        return false;
+    if (event->key() == Qt::Key_Delete) {
+        _delete_mark();
+        return true;
+    }
+    if (const auto tool = tool_for_key(event->key())) {
+        _set_tool(*tool);
+        return true;
+    }
+    return false;
+}
