@@ -4,6 +4,7 @@
 #include "widgets/flat_controls.h"
 #include "widgets/toolbar_row.h"
 
+#include <QMenu>
 #include <QtTest>
 
 class TestAnnotationControls : public QObject {
@@ -74,6 +75,104 @@ private slots:
         QCOMPARE(in.canvas_state().pen_color(), QColor(0xAB, 0xCD, 0xEF));
         QVERIFY(swatch->styleSheet().contains(QStringLiteral("background: #abcdef;")));
         QCOMPARE(swatch->styleSheet(), color_swatch_style(QColor(0xAB, 0xCD, 0xEF)));
+    }
+
+    void tool_keys_and_the_shapes_menu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Tool>("tool");
+        QTest::addColumn<QString>("glyph");  // what btn_shapes shows after
+        QTest::newRow("F") << int(Qt::Key_F) << Tool::Arrow << "arrow";
+        QTest::newRow("L") << int(Qt::Key_L) << Tool::Line << "line";
+        QTest::newRow("R") << int(Qt::Key_R) << Tool::Rectangle << "rectangle";
+        QTest::newRow("E") << int(Qt::Key_E) << Tool::Ellipse << "ellipse";
+        QTest::newRow("X") << int(Qt::Key_X) << Tool::Cover << "arrow";
+    }
+    void tool_keys_and_the_shapes_menu()
+    {
+        QFETCH(int, key);
+        QFETCH(Tool, tool);
+        QFETCH(QString, glyph);
+        SnippedWindow s;
+        ToolbarRow& bar = s.in.toolbar();
+        bar.btn_pen->click();
+        QTest::keyClick(&s.window, Qt::Key(key));
+        QCOMPARE(s.in.canvas_state().tool(), tool);
+        QCOMPARE(bar.btn_shapes->selected, tool != Tool::Cover);
+        QCOMPARE(bar.btn_cover->selected, tool == Tool::Cover);
+        QCOMPARE(bar.btn_shapes->tool_type, glyph);
+        QVERIFY(!bar.btn_pen->selected && !bar.btn_highlighter->selected && !bar.btn_eraser->selected);
+        // The menu offers the same shapes, and names them.
+        const QList<QAction*> items = bar.shapes_menu->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[2]->text(), QStringLiteral("Rectángulo"));
+        items[1]->trigger();
+        QCOMPARE(s.in.canvas_state().tool(), Tool::Line);
+        QVERIFY(bar.btn_shapes->selected && !bar.btn_cover->selected);
+    }
+
+    void tool_keys_need_a_snip()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        QTest::keyClick(&window, Qt::Key_R);
+        QCOMPARE(in.canvas_state().tool(), Tool::None);
+    }
+
+    void delete_and_redo_keys()
+    {
+        SnippedWindow s;  // a 40 x 30 snip with a pen stroke
+        s.in.canvas_state().strokes().clear();
+        s.in.canvas_state().add_stroke({Tool::Rectangle, Qt::red, 3, {QPoint(5, 5), QPoint(30, 25)}});
+        s.window.show();
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        s.in.canvas_state().selected() = 0;
+        QTest::keyClick(&s.window, Qt::Key_Delete);
+        QCOMPARE(s.strokes(), 0);
+        QVERIFY(s.in.toolbar().btn_undo->isEnabled());  // the deletion can be undone
+        QVERIFY(!s.in.toolbar().btn_clear->isEnabled());
+        QTest::keyClick(&s.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.strokes(), 1);
+        QTest::keyClick(&s.window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(s.strokes(), 0);
+        QTest::keyClick(&s.window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&s.window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.strokes(), 0);
+    }
+
+    void right_click_menu()
+    {
+        SnippedWindow s;
+        AnnotationCanvas& canvas = s.in.canvas();
+        QMenu menu;
+        Tool chosen = Tool::None;
+        fill_canvas_menu(menu, canvas, [&](Tool tool) { chosen = tool; });
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                texts << action->text() + (action->isEnabled() ? "" : " (off)");
+        QCOMPARE(texts, (QStringList{"Lápiz", "Marcador", "Borrador", "Flecha", "Línea", "Rectángulo",
+                                     "Elipse", "Tapar", "Deshacer", "Rehacer (off)", "Eliminar (off)"}));
+        menu.actions()[7]->trigger();
+        QCOMPARE(chosen, Tool::Cover);
+        menu.actions()[9]->trigger();  // Deshacer
+        QCOMPARE(s.strokes(), 0);
+    }
+
+    // A colour chosen while a shape is picked up goes to the shape too, as one edit.
+    void colour_recolours_the_selected_shape()
+    {
+        SnippedWindow s;
+        s.in.canvas_state().add_stroke({Tool::Ellipse, PEN_COLOR, 3, {QPoint(5, 5), QPoint(30, 25)}});
+        s.in.canvas_state().selected() = 1;
+        s.fake.desktop.color_answer = QColor(0xAB, 0xCD, 0xEF);
+        s.in.toolbar().btn_color->click();
+        QCOMPARE(s.in.canvas_state().strokes()[1].color, QColor(0xAB, 0xCD, 0xEF));
+        QCOMPARE(s.in.canvas_state().strokes()[0].color, QColor(Qt::red));
+        s.window._undo();
+        QCOMPARE(s.in.canvas_state().strokes()[1].color, PEN_COLOR);
     }
 };
 

@@ -33,10 +33,15 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
     fresh.canvas->set_snip(*from.snip());
     to.strokes() = from.strokes();
     to.current_stroke() = from.current_stroke();
+    to.selected() = from.selected();
     fresh.window.show();
     if (!QTest::qWaitForWindowExposed(&fresh.window))
         qWarning("the fresh canvas was never exposed");
     return on_screen(&fresh.window);
+}
+QString tool_label_for(Tool tool)
+{
+    return QString::number(int(tool));
 }
 }  // namespace
 
@@ -87,6 +92,63 @@ private slots:
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(*host.canvas));
         host.canvas->undo_last();
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(*host.canvas));
+    }
+
+    // Marks added, moved, resized, recoloured, deleted, undone and redone repaint
+    // only the part of the kept layer they touch: it must come out as a fresh frame.
+    void edits_of_marks_equal_fresh_frames_data()
+    {
+        QTest::addColumn<QSize>("snip");
+        QTest::newRow("reduced") << QSize(1331, 911);
+        QTest::newRow("odd scale") << QSize(333, 101);
+    }
+    void edits_of_marks_equal_fresh_frames()
+    {
+        QFETCH(QSize, snip);
+        Host host;
+        AnnotationCanvas& canvas = *host.canvas;
+        canvas.set_snip(QPixmap::fromImage(test_pattern(snip.width(), snip.height())));
+        AnnotationCanvasTestAccess{canvas}.strokes() = {
+            {AnnotationCanvas::TOOL_HIGHLIGHTER, HIGHLIGHTER_COLOR, 3,
+             {QPoint(0, 0), QPoint(snip.width(), snip.height())}},
+            {AnnotationCanvas::TOOL_ERASER, QColor(0, 0, 0, 0), 20,
+             {QPoint(snip.width() / 2, -5), QPoint(snip.width() / 3, snip.height() + 5)}},
+        };
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        auto same = [&]() { return on_screen(&host.window) == painted_from_scratch(canvas); };
+        const struct {
+            Tool tool;
+            QPoint from, to;
+        } shapes[] = {{Tool::Rectangle, {100, 100}, {300, 250}}, {Tool::Arrow, {400, 300}, {200, 120}},
+                      {Tool::Ellipse, {250, 50}, {450, 200}}, {Tool::Cover, {500, 100}, {600, 180}},
+                      {Tool::Line, {50, 400}, {620, 30}}};
+        for (const auto& shape : shapes) {
+            canvas.set_tool(shape.tool);
+            send_mouse(&canvas, QEvent::MouseButtonPress, shape.from);
+            send_mouse(&canvas, QEvent::MouseMove, (shape.from + shape.to) / 2);
+            QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+            send_mouse(&canvas, QEvent::MouseMove, shape.to);
+            send_mouse(&canvas, QEvent::MouseButtonRelease, shape.to);
+            QVERIFY2(same(), qPrintable(tool_label_for(shape.tool)));
+        }
+        canvas.set_tool(AnnotationCanvas::TOOL_NONE);
+        send_drag(&canvas, {QPoint(100, 170), QPoint(140, 190), QPoint(180, 210)});  // move the rectangle
+        QVERIFY(canvas.has_selection());
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        send_drag(&canvas, {QPoint(260, 290), QPoint(330, 330)});  // pull a corner
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        QVERIFY(canvas.recolour_selected(Qt::magenta));
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        QVERIFY(canvas.delete_selected());
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        for (int i = 0; i < 4; ++i) {
+            canvas.undo_last();
+            QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        }
+        canvas.redo_last();
+        canvas.redo_last();
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
     }
 
     void near_runs_keep_one_segment_either_side()

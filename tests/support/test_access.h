@@ -16,6 +16,7 @@ struct AnnotationCanvasTestAccess {
     Tool tool() const { return c._current_tool; }
     QColor pen_color() const { return c._pen_color; }
     bool drawing() const { return c._drawing; }
+    std::optional<int>& selected() { return c._selected; }
     // Strokes added behind the canvas's back, reported as a stroke would be.
     void add_stroke(const Stroke& stroke)
     {

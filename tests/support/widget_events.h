@@ -10,22 +10,24 @@
 // A press, move or release of one button at a widget position. A move reports the
 // button as held; a release, nothing held any more.
 inline void send_mouse(QWidget* w, QEvent::Type type, QPoint pos,
-                       Qt::MouseButton button = Qt::LeftButton)
+                       Qt::MouseButton button = Qt::LeftButton,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  held, Qt::NoModifier);
+                  held, modifiers);
     QApplication::sendEvent(w, &e);
 }
 
 // A left-button drag through the given widget positions.
-inline void send_drag(QWidget* w, const QVector<QPoint>& points)
+inline void send_drag(QWidget* w, const QVector<QPoint>& points,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    send_mouse(w, QEvent::MouseButtonPress, points.first());
+    send_mouse(w, QEvent::MouseButtonPress, points.first(), Qt::LeftButton, modifiers);
     for (int i = 1; i < points.size(); ++i)
-        send_mouse(w, QEvent::MouseMove, points[i]);
-    send_mouse(w, QEvent::MouseButtonRelease, points.last());
+        send_mouse(w, QEvent::MouseMove, points[i], Qt::LeftButton, modifiers);
+    send_mouse(w, QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, modifiers);
 }
 
 // What a window shows: its backing store as painted so far, after pending repaints.

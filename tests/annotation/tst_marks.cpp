@@ -1,0 +1,225 @@
+// Shapes and covers: what a drag makes of them, what they flatten to, and the edits
+// that undo and redo walk.
+#include "annotation/annotation_canvas.h"
+#include "annotation/mark_geometry.h"
+
+#include "support/test_access.h"
+#include "support/widget_events.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QPixmap white(int w, int h)
+{
+    QPixmap p(w, h);
+    p.fill(Qt::white);
+    return p;
+}
+
+// A 200 x 100 snip shown at scale 1: canvas positions are image positions.
+struct Canvas {
+    AnnotationCanvas canvas;
+    AnnotationCanvasTestAccess in{canvas};
+    Canvas()
+    {
+        canvas.resize(200, 100);
+        canvas.set_snip(white(200, 100));
+        canvas.set_pen_color(Qt::red);
+    }
+    void draw(Tool tool, QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        canvas.set_tool(tool);
+        send_drag(&canvas, {from, (from + to) / 2, to}, keys);
+    }
+    // A press on the mark at `at` with no tool, dragged to `to` (a click when equal).
+    void drag_mark(QPoint at, QPoint to)
+    {
+        canvas.set_tool(Tool::None);
+        send_drag(&canvas, at == to ? QVector<QPoint>{at} : QVector<QPoint>{at, to});
+    }
+    QImage flat() { return canvas.get_annotated_image().toImage().convertToFormat(QImage::Format_ARGB32); }
+};
+
+}  // namespace
+
+class TestMarks : public QObject {
+    Q_OBJECT
+private slots:
+    void drawn_shapes_data()
+    {
+        QTest::addColumn<Tool>("tool");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QPoint>("end");  // the mark's second point; (-1, -1): no mark
+        const QPoint none(-1, -1);
+        QTest::newRow("line") << Tool::Line << false << QPoint(20, 20) << QPoint(80, 50) << QPoint(80, 50);
+        QTest::newRow("line, Shift: 15 degrees") << Tool::Line << true << QPoint(20, 20) << QPoint(80, 30) << QPoint(79, 36);
+        QTest::newRow("arrow, Shift, leftward") << Tool::Arrow << true << QPoint(150, 50) << QPoint(90, 45) << QPoint(90, 50);
+        QTest::newRow("arrow leaving the snip") << Tool::Arrow << false << QPoint(150, 50) << QPoint(260, 130) << QPoint(260, 130);
+        QTest::newRow("rectangle") << Tool::Rectangle << false << QPoint(30, 20) << QPoint(90, 70) << QPoint(90, 70);
+        QTest::newRow("rectangle, Shift: square") << Tool::Rectangle << true << QPoint(30, 20) << QPoint(90, 40) << QPoint(90, 80);
+        QTest::newRow("ellipse, Shift, up-left") << Tool::Ellipse << true << QPoint(90, 80) << QPoint(60, 70) << QPoint(60, 50);
+        QTest::newRow("ellipse") << Tool::Ellipse << false << QPoint(20, 10) << QPoint(120, 90) << QPoint(120, 90);
+        QTest::newRow("cover") << Tool::Cover << false << QPoint(10, 10) << QPoint(40, 30) << QPoint(40, 30);
+        QTest::newRow("cover, up-left") << Tool::Cover << false << QPoint(40, 30) << QPoint(10, 10) << QPoint(10, 10);
+        QTest::newRow("cover leaving the snip") << Tool::Cover << false << QPoint(180, 80) << QPoint(230, 120) << QPoint(230, 120);
+        QTest::newRow("zero-size rectangle") << Tool::Rectangle << false << QPoint(50, 50) << QPoint(50, 50) << none;
+        QTest::newRow("zero-size line") << Tool::Line << true << QPoint(50, 50) << QPoint(50, 50) << none;
+        QTest::newRow("flat cover") << Tool::Cover << false << QPoint(10, 10) << QPoint(60, 10) << none;
+    }
+    void drawn_shapes()
+    {
+        QFETCH(Tool, tool);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QPoint, end);
+        Canvas c;
+        QSignalSpy changed(&c.canvas, &AnnotationCanvas::annotation_changed);
+        c.draw(tool, from, to, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(changed.count(), 1);  // also for a drag that made nothing
+        const QImage flat = c.flat();
+        if (end == QPoint(-1, -1)) {
+            QCOMPARE(c.in.strokes().size(), 0);
+            QCOMPARE(flat, white(200, 100).toImage().convertToFormat(QImage::Format_ARGB32));
+            return;
+        }
+        QCOMPARE(c.in.strokes().size(), 1);
+        const Stroke& mark = c.in.strokes()[0];
+        QCOMPARE(mark.tool, tool);
+        QCOMPARE(mark.points, (QVector<QPoint>{from, end}));
+        const QRgb ink = tool == Tool::Cover ? qRgba(0, 0, 0, 255) : qRgb(255, 0, 0);
+        QCOMPARE(mark.color.rgba(), ink);
+        // Hard edges: every pixel is the snip's or the mark's.
+        int inked = 0;
+        for (int y = 0; y < flat.height(); ++y)
+            for (int x = 0; x < flat.width(); ++x) {
+                QVERIFY(flat.pixel(x, y) == ink || flat.pixel(x, y) == qRgb(255, 255, 255));
+                inked += flat.pixel(x, y) == ink;
+            }
+        QVERIFY(inked > 0);
+        if (tool == Tool::Cover) {
+            // Exactly the pixels from corner to corner, both included.
+            const QRect box = box_pixels(from, end) & QRect(0, 0, 200, 100);
+            QCOMPARE(inked, box.width() * box.height());
+        } else if (tool == Tool::Rectangle || tool == Tool::Ellipse) {
+            const QPoint centre = (from + end) / 2;
+            QCOMPARE(flat.pixel(centre), qRgb(255, 255, 255));  // an outline, not filled
+            const QPoint top(centre.x(), std::min(from.y(), end.y()));
+            QCOMPARE(flat.pixel(top), ink);
+        } else {
+            const QPoint middle = (from + end) / 2;
+            if (QRect(0, 0, 200, 100).contains(middle))
+                QCOMPARE(flat.pixel(middle), ink);
+        }
+    }
+
+    void shapes_grow_with_the_snip()
+    {
+        QCOMPARE(shape_width(QSize(200, 100)), 3);
+        QCOMPARE(shape_width(QSize(1920, 1080)), 5);
+        QCOMPARE(shape_width(QSize(3840, 2160)), 9);
+        // The head follows the width, and never overshoots a short arrow.
+        const QPolygonF small = arrow_head(QPointF(0, 0), QPointF(100, 0), 3);
+        const QPolygonF large = arrow_head(QPointF(0, 0), QPointF(100, 0), 9);
+        QVERIFY(large.boundingRect().width() > small.boundingRect().width());
+        QVERIFY(arrow_head(QPointF(0, 0), QPointF(5, 0), 9).boundingRect().width() <= 5.0001);
+    }
+
+    // Every kind of edit, undone back to nothing and redone to the end, in order.
+    void edits_undo_and_redo_in_order()
+    {
+        Canvas c;
+        QSignalSpy changed(&c.canvas, &AnnotationCanvas::annotation_changed);
+        QVector<QVector<Stroke>> states{c.in.strokes()};
+        auto step = [&]() { states.append(c.in.strokes()); };
+
+        c.draw(Tool::Rectangle, QPoint(20, 20), QPoint(60, 50));
+        step();
+        c.draw(Tool::Line, QPoint(100, 20), QPoint(180, 80));
+        step();
+        c.draw(Tool::Pen, QPoint(10, 90), QPoint(100, 95));
+        step();
+        // With no tool: a stroke is not picked up, nor is empty snip.
+        c.drag_mark(QPoint(55, 92), QPoint(75, 92));
+        c.drag_mark(QPoint(40, 35), QPoint(50, 45));
+        QCOMPARE(c.in.strokes(), states.last());
+        QVERIFY(!c.canvas.has_selection());
+        c.drag_mark(QPoint(20, 35), QPoint(30, 45));  // the rectangle's left side
+        QVERIFY(c.canvas.has_selection());
+        step();
+        QCOMPARE(c.in.strokes()[0].points, (QVector<QPoint>{{30, 30}, {70, 60}}));
+        c.drag_mark(QPoint(140, 50), QPoint(140, 50));    // a click picks the line up
+        c.drag_mark(QPoint(180, 80), QPoint(190, 95));    // and its end is pulled
+        step();
+        QCOMPARE(c.in.strokes()[1].points, (QVector<QPoint>{{100, 20}, {190, 95}}));
+        QVERIFY(c.canvas.recolour_selected(Qt::blue));
+        step();
+        QVERIFY(c.canvas.delete_selected());
+        step();
+        QCOMPARE(c.in.strokes().size(), 2);
+        QCOMPARE(changed.count(), 7);  // one for each edit; a press that missed is none
+
+        for (int i = states.size() - 2; i >= 0; --i) {
+            c.canvas.undo_last();
+            QCOMPARE(c.in.strokes(), states[i]);
+        }
+        QVERIFY(!c.canvas.can_undo());
+        for (int i = 1; i < states.size(); ++i) {
+            c.canvas.redo_last();
+            QCOMPARE(c.in.strokes(), states[i]);
+        }
+        QVERIFY(!c.canvas.can_redo());
+
+        // A new edit empties what redo could bring back; so do Clear and a new snip.
+        c.canvas.undo_last();
+        c.canvas.undo_last();
+        QVERIFY(c.canvas.can_redo());
+        c.draw(Tool::Ellipse, QPoint(5, 5), QPoint(15, 15));
+        QVERIFY(!c.canvas.can_redo());
+        c.canvas.undo_last();
+        c.canvas.clear_annotations();
+        QVERIFY(!c.canvas.can_redo() && !c.canvas.can_undo());
+        c.draw(Tool::Line, QPoint(5, 5), QPoint(15, 15));
+        c.canvas.undo_last();
+        c.canvas.set_snip(white(200, 100));
+        QVERIFY(!c.canvas.can_redo() && !c.canvas.can_undo());
+    }
+
+    // The eraser clears at its place in the order: a mark drawn before it and moved
+    // under its track later is cleared there too.
+    void eraser_keeps_its_place_in_the_order()
+    {
+        Canvas c;
+        c.draw(Tool::Rectangle, QPoint(20, 20), QPoint(60, 50));
+        c.draw(Tool::Eraser, QPoint(120, -10), QPoint(120, 110));
+        c.drag_mark(QPoint(20, 35), QPoint(100, 35));  // the rectangle now spans 100..140
+        const QImage flat = c.flat();
+        QCOMPARE(flat.pixel(105, 20), qRgb(255, 0, 0));
+        QCOMPARE(qAlpha(flat.pixel(120, 20)), 0);
+        c.canvas.undo_last();  // the move
+        QCOMPARE(c.flat().pixel(20, 35), qRgb(255, 0, 0));
+    }
+
+    // The cover is not recoloured; a handle pulled onto the opposite corner leaves
+    // the mark as it was, and no edit.
+    void cover_stays_black_and_no_mark_is_lost_to_a_handle()
+    {
+        Canvas c;
+        c.draw(Tool::Cover, QPoint(20, 20), QPoint(60, 50));
+        c.drag_mark(QPoint(40, 30), QPoint(40, 30));
+        QVERIFY(c.canvas.has_selection());
+        QVERIFY(!c.canvas.recolour_selected(Qt::blue));
+        QCOMPARE(c.in.strokes()[0].color, COVER_COLOR);
+        c.drag_mark(QPoint(60, 50), QPoint(60, 20));  // flattened to no height
+        QCOMPARE(c.in.strokes()[0].points, (QVector<QPoint>{{20, 20}, {60, 50}}));
+        c.canvas.undo_last();
+        QCOMPARE(c.in.strokes().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestMarks)
+#include "tst_marks.moc"
