@@ -23,21 +23,7 @@ sx=$(( $(screen_width) / 5 )) sy=$(( $(screen_height) / 5 ))
 drag $sx $sy $((sx + 400)) $((sy + 300)) 10
 wait_for 10 main_window_shown || fail "no snip"
 sleep 0.6
-id=$(main_window)
-eval "$(xdotool getwindowgeometry --shell "$id")"
-
-# Where an image pixel of the snip lands on screen: the canvas's fit, in python.
-to_screen() {  # image_x image_y -> screen_x screen_y
-  python3 - "$X" "$Y" "$WIDTH" "$HEIGHT" "$SCALE" 400 300 "$1" "$2" <<'PY'
-import sys
-X, Y, W, H, s, pw, ph, ix, iy = (float(v) for v in sys.argv[1:])
-cw, ch = int(W / s), int(H / s) - 77          # canvas, logical pixels
-f = min(cw / pw, ch / ph)
-sw, sh = int(pw * f), int(ph * f)
-rx, ry = (cw - sw) // 2, (ch - sh) // 2
-print(int(X + s * (rx + (ix + 0.5) * f)), int(Y + s * (77 + ry + (iy + 0.5) * f)))
-PY
-}
+to_screen() { image_to_screen 400 300 "$@"; }
 stroke() {  # tool image_y
   click_control "$1"
   read -r ax ay < <(to_screen 40 "$2")

@@ -326,6 +326,7 @@ TOOLBAR_ROW=56
 declare -A CONTROL_X=(
   [close]=20 [minimise]=43 [maximise]=66 [about]=97
   [new]=27 [pen]=353 [highlighter]=390 [eraser]=427 [undo]=491 [clear]=528
+  [shapes]=568 [cover]=605
 )
 OUTPUTS=(print mail save copy)   # counted from the right end
 
@@ -341,6 +342,22 @@ control_at() {
     *) x=${CONTROL_X[$name]:?unknown control $name} ;;
   esac
   echo $((X + x * s)) $((Y + y * s))
+}
+
+# Where an image pixel of a snip of snip_w x snip_h lands on screen: the canvas's
+# fit below the 77-px bars, at any QT_SCALE_FACTOR; prints "x y".
+image_to_screen() {  # snip_w snip_h image_x image_y
+  local X Y WIDTH HEIGHT SCREEN
+  main_window_geometry "mapping a snip's pixel"
+  python3 - "$X" "$Y" "$WIDTH" "$HEIGHT" "${QT_SCALE_FACTOR:-1}" "$@" <<'PY'
+import sys
+X, Y, W, H, s, pw, ph, ix, iy = (float(v) for v in sys.argv[1:])
+cw, ch = int(W / s), int(H / s) - 77          # canvas, logical pixels
+f = min(cw / pw, ch / ph)
+sw, sh = int(pw * f), int(ph * f)
+rx, ry = (cw - sw) // 2, (ch - sh) // 2
+print(int(X + s * (rx + (ix + 0.5) * f)), int(Y + s * (77 + ry + (iy + 0.5) * f)))
+PY
 }
 
 # Clicks a named control of the main window.

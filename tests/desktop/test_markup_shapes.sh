@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The shapes and the cover drawn with their keys and buttons on the built program,
+# copied and read back from the clipboard; then the cover moved, the rectangle
+# picked up and deleted, the deletion undone and redone.
+source "$(dirname "$0")/lib.sh"
+in_xsession 1000x700 "$@"
+
+show_test_pattern
+start_velquin
+wait_main_window > /dev/null
+snip_rectangle 100 100 500 400 10
+
+to_screen() { image_to_screen 400 300 "$@"; }
+shape() {  # how (key or control) x1 y1 x2 y2, image pixels
+  local how=$1 ax ay bx by
+  focus_main
+  case $how in
+    key:*) xdotool key "${how#key:}" ;;
+    *) click_control "$how" ;;
+  esac
+  sleep 0.2
+  read -r ax ay < <(to_screen "$2" "$3")
+  read -r bx by < <(to_screen "$4" "$5")
+  drag "$ax" "$ay" "$bx" "$by" 10
+  sleep 0.3
+}
+shape key:f 40 40 150 100        # arrow
+shape key:r 200 40 360 120       # rectangle
+shape cover 40 180 160 260       # cover, from its button
+shape key:e 200 160 360 260      # ellipse
+shape key:l 20 285 380 285       # line
+
+copy_snip_to "$WORK/one.png"
+px() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+pattern() { convert "$WORK/pattern.png" -format "%[hex:p{$((100 + $1)),$((100 + $2))}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+navy=0d2b52
+[ "$(px "$WORK/one.png" 95 70)" = $navy ] || fail "no arrow shaft"
+[ "$(px "$WORK/one.png" 148 99)" = $navy ] || fail "no arrow head at the release"
+[ "$(px "$WORK/one.png" 280 40)" = $navy ] || fail "no rectangle edge"
+[ "$(px "$WORK/one.png" 280 80)" = "$(pattern 280 80)" ] || fail "the rectangle is filled"
+[ "$(px "$WORK/one.png" 280 160)" = $navy ] || fail "no ellipse top"
+[ "$(px "$WORK/one.png" 200 285)" = $navy ] || fail "no line"
+# The cover: a box of black pixels where it was dragged (to a pixel: the canvas is
+# not at scale 1), every pixel inside it black, none beside it.
+read -r cw ch cx cy < <(convert "$WORK/one.png" -fill white +opaque black -negate -trim \
+  -format "%w %h %X %Y" info: | tr -d '+')
+near() { [ $(( $1 - $2 )) -ge -1 ] && [ $(( $1 - $2 )) -le 1 ]; }
+near "$cx" 40 && near "$cy" 180 && near "$cw" 121 && near "$ch" 81 ||
+  fail "the cover is ${cw}x$ch at $cx,$cy, not 121x81 at 40,180"
+convert "$WORK/one.png" -crop "${cw}x$ch+$cx+$cy" +repage -format "%[fx:maxima.r+maxima.g+maxima.b]" info: > "$WORK/max"
+[ "$(cat "$WORK/max")" = 0 ] || fail "the cover is not solid black"
+[ "$(px "$WORK/one.png" $((cx - 1)) 220)" = "$(pattern $((cx - 1)) 220)" ] || fail "the cover reaches past its left edge"
+[ "$(px "$WORK/one.png" $((cx + cw)) 220)" = "$(pattern $((cx + cw)) 220)" ] || fail "the cover reaches past its right edge"
+
+# Esc puts the tool down; the cover dragged 60 pixels right.
+focus_main
+xdotool key Escape
+read -r ax ay < <(to_screen 100 220)
+read -r bx by < <(to_screen 160 220)
+drag "$ax" "$ay" "$bx" "$by" 8
+sleep 0.3
+copy_snip_to "$WORK/moved.png"
+[ "$(px "$WORK/moved.png" 60 220)" = "$(pattern 60 220)" ] || fail "the cover did not move away"
+[ "$(px "$WORK/moved.png" 215 220)" = 000000 ] || fail "the cover is not where it was moved"
+
+# The rectangle picked up by its edge and deleted; undone; redone.
+read -r ax ay < <(to_screen 280 40)
+xdotool mousemove "$ax" "$ay" click 1
+sleep 0.3
+xdotool key Delete
+sleep 0.3
+copy_snip_to "$WORK/deleted.png"
+[ "$(px "$WORK/deleted.png" 280 40)" = "$(pattern 280 40)" ] || fail "Supr did not delete the rectangle"
+xdotool key ctrl+z
+sleep 0.3
+copy_snip_to "$WORK/undone.png"
+[ "$(px "$WORK/undone.png" 280 40)" = $navy ] || fail "Ctrl+Z did not bring the rectangle back"
+xdotool key ctrl+y
+sleep 0.3
+copy_snip_to "$WORK/redone.png"
+[ "$(px "$WORK/redone.png" 280 40)" = "$(pattern 280 40)" ] || fail "Ctrl+Y did not delete it again"
+xdotool key ctrl+shift+z ctrl+z
+sleep 0.3
+copy_snip_to "$WORK/again.png"
+[ "$(px "$WORK/again.png" 280 40)" = $navy ] || fail "Ctrl+Z after Ctrl+Shift+Z"
+[ -n "${VELQUIN_SHOTS:-}" ] && cp "$WORK/one.png" "$VELQUIN_SHOTS/markup-shapes.png"
+echo "PASS"
