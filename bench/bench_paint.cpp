@@ -228,6 +228,16 @@ const char* label(const std::string& name)
         {"floor_inflate/1", "floor: inflate the portal's PNG data, RGBA"},
         {"read_portal_png/0", "read the portal's 3840x2160 PNG, RGB"},
         {"read_portal_png/1", "read the portal's 3840x2160 PNG, RGBA"},
+        {"marks_shape_drag_frame/0", "shape drag frame, 0 marks"},
+        {"marks_shape_drag_frame/1000", "shape drag frame, 1000 marks"},
+        {"marks_finish/0", "finish a mark, 0 marks"},
+        {"marks_finish/1000", "finish a mark, 1000 marks"},
+        {"marks_move/0", "move a mark one step, 0 marks"},
+        {"marks_move/1000", "move a mark one step, 1000 marks"},
+        {"marks_undo_redo/0", "undo and redo a move, 0 marks"},
+        {"marks_undo_redo/1000", "undo and redo a move, 1000 marks"},
+        {"marks_flatten/0", "flatten 3840x2160, 0 marks"},
+        {"marks_flatten/1000", "flatten 3840x2160, 1000 marks"},
     };
     const auto it = labels.find(name);
     return it == labels.end() ? name.c_str() : it->second;
@@ -263,6 +273,13 @@ int main(int argc, char** argv)
                                  : canvas_floor;
         std::printf("%-44s %10.3f %10.2f\n", label(name), reporter.ms(name),
                     floor > 0 ? reporter.ms(name) / floor : 0.0);
+    }
+    // Mark-up with 1,000 marks beside the same with none.
+    for (const std::string& name : reporter.order) {
+        const auto at = name.rfind("/1000");
+        if (name.rfind("marks_", 0) == 0 && at != std::string::npos && reporter.ms(name.substr(0, at) + "/0") > 0)
+            std::printf("%-44s %10s %10.2f\n", label(name), "x none",
+                        reporter.ms(name) / reporter.ms(name.substr(0, at) + "/0"));
     }
     return 0;
 }

@@ -173,6 +173,12 @@ void FlatToolIconButton::paintEvent(QPaintEvent*)
     for (const auto& glyph : glyphs)
         if (tool_type == QLatin1String(glyph.type))
             (this->*glyph.draw)(p, cx, cy);
+    if (opens_menu) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(FLAT_TEXT));
+        const int x = width() - 8, y = height() - 9;
+        p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 5, y), QPoint(x + 2, y + 3)}));
+    }
     p.end();
 }
 

@@ -40,6 +40,7 @@ public:
 
     QString tool_type;
     bool selected = false;
+    bool opens_menu = false;  // a small triangle says a click opens a menu
 
 protected:
     void paintEvent(QPaintEvent* event) override;

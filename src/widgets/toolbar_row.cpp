@@ -132,6 +132,7 @@ void ToolbarRow::_add_tool_controls()
 void ToolbarRow::_add_mark_controls()
 {
     btn_shapes = new FlatToolIconButton(tool_glyph(Tool::Arrow), QStringLiteral("Formas"));
+    btn_shapes->opens_menu = true;
     shapes_menu = new QMenu(btn_shapes);
     for (Tool tool : SHAPE_TOOLS)
         shapes_menu->addAction(tool_label(tool), this, [this, tool]() { emit tool_chosen(tool); });

@@ -267,6 +267,46 @@ class Journey:
             if not data.startswith(b"\x89PNG"):
                 self.fail("a paste of the copied snip got no PNG")
 
+    # ---- marking the snip up --------------------------------------------------
+    def canvas_point(self, main):
+        # Somewhere on the canvas below the bars, where a snip is drawn on.
+        return (main[1] + self.rng.randrange(20, max(main[3] - 20, 21)),
+                main[2] + self.rng.randrange(90, max(main[4] - 10, 91)))
+
+    def act_markup_key(self):
+        if self.focus_main():
+            xdo("key", self.rng.choice(["f", "l", "r", "e", "x", "Escape"]))
+
+    def act_canvas_drag(self):
+        # With a tool, a mark; with none, a mark picked up and moved (or nothing).
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200:
+            return
+        (x1, y1), (x2, y2) = self.canvas_point(main), self.canvas_point(main)
+        xdo("mousemove", x1, y1, "sleep", "0.1", "mousedown", "1")
+        for i in range(1, 6):
+            xdo("mousemove", x1 + (x2 - x1) * i // 5, y1 + (y2 - y1) * i // 5)
+            time.sleep(0.03)
+        xdo("mouseup", "1")
+
+    def act_canvas_menu(self):
+        # The canvas's right-click menu, closed again or with an entry chosen.
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200:
+            return
+        xdo("mousemove", *self.canvas_point(main), "click", "3")
+        time.sleep(0.4)
+        xdo("key", *(["Escape"] if self.rng.random() < 0.5 else
+                     ["Down"] * self.rng.randrange(1, 12) + ["Return"]))
+
+    def act_delete_mark(self):
+        if self.focus_main():
+            xdo("key", "Delete")
+
+    def act_undo_redo(self):
+        if self.focus_main():
+            xdo("key", self.rng.choice(["ctrl+z", "ctrl+y", "ctrl+shift+z"]))
+
     def _after_quit(self):
         if not self.proc:
             return
@@ -283,7 +323,8 @@ class Journey:
         ("save_dialog", 3), ("about", 3), ("minimise_button", 4), ("close_button", 1),
         ("tray_click", 4), ("tray_show", 2), ("tray_capture", 3), ("tray_quit", 1),
         ("task_bar", 4), ("activate", 4), ("activate_action", 4), ("delay", 1),
-        ("copy_and_paste", 2),
+        ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
+        ("delete_mark", 2), ("undo_redo", 2),
     ]
 
     # ---- invariants -------------------------------------------------------------

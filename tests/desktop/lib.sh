@@ -326,7 +326,7 @@ TOOLBAR_ROW=56
 declare -A CONTROL_X=(
   [close]=20 [minimise]=43 [maximise]=66 [about]=97
   [new]=27 [pen]=353 [highlighter]=390 [eraser]=427 [undo]=491 [clear]=528
-  [shapes]=568 [cover]=605
+  [colour]=458 [shapes]=568 [cover]=605
 )
 OUTPUTS=(print mail save copy)   # counted from the right end
 

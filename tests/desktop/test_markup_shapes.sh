@@ -83,5 +83,35 @@ xdotool key ctrl+shift+z ctrl+z
 sleep 0.3
 copy_snip_to "$WORK/again.png"
 [ "$(px "$WORK/again.png" 280 40)" = $navy ] || fail "Ctrl+Z after Ctrl+Shift+Z"
+
+# The ellipse picked up by its top and its lower right handle pulled out; then
+# recoloured from the swatch (typed into the dialog's HTML field), and that undone.
+read -r ax ay < <(to_screen 280 160)
+xdotool mousemove "$ax" "$ay" click 1
+sleep 0.3
+read -r ax ay < <(to_screen 360 260)
+read -r bx by < <(to_screen 380 290)
+drag "$ax" "$ay" "$bx" "$by" 8
+sleep 0.3
+copy_snip_to "$WORK/resized.png"
+[ "$(px "$WORK/resized.png" 290 290)" = $navy ] || fail "the ellipse's handle did not resize it"
+[ "$(px "$WORK/resized.png" 280 260)" = "$(pattern 280 260)" ] || fail "the ellipse stayed where it was"
+click_control colour
+colour_dialog() { window_search --onlyvisible --name '^Seleccionar color del lápiz$'; }
+wait_for 10 colour_dialog || fail "the swatch opened no colour dialog"
+sleep 0.5
+xdotool key alt+h ctrl+a
+xdotool type '#ff00ff'
+xdotool key Return
+colour_dialog_gone() { [ -z "$(colour_dialog)" ]; }
+wait_for 10 colour_dialog_gone || fail "the colour dialog did not close on Return"
+sleep 0.3
+copy_snip_to "$WORK/recoloured.png"
+[ "$(px "$WORK/recoloured.png" 290 290)" = ff00ff ] || fail "the picked-up ellipse was not recoloured"
+[ "$(px "$WORK/recoloured.png" 95 70)" = $navy ] || fail "the colour reached another mark"
+xdotool key ctrl+z
+sleep 0.3
+copy_snip_to "$WORK/colour_undone.png"
+[ "$(px "$WORK/colour_undone.png" 290 290)" = $navy ] || fail "Ctrl+Z did not take the colour back"
 [ -n "${VELQUIN_SHOTS:-}" ] && cp "$WORK/one.png" "$VELQUIN_SHOTS/markup-shapes.png"
 echo "PASS"

@@ -1,0 +1,156 @@
+// Mark-up on a 4K snip, with no marks and with 1,000 of every kind: a drag step of
+// a shape, finishing a mark, moving one, undo and redo, and flattening. Each change
+// repaints only what it touched, so none but flattening may grow with the marks.
+#include "annotation/annotation_canvas.h"
+#include "support/test_access.h"
+#include "support/widget_events.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+constexpr int SNIP_W = 3840, SNIP_H = 2160;
+
+const QPixmap& snip_picture()
+{
+    static QPixmap picture = [] {
+        QImage image(SNIP_W, SNIP_H, QImage::Format_RGB32);
+        for (int y = 0; y < SNIP_H; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < SNIP_W; ++x)
+                line[x] = qRgb(x & 255, y & 255, ((x >> 4) ^ (y >> 4)) & 255);
+        }
+        return QPixmap::fromImage(image);
+    }();
+    return picture;
+}
+
+// count marks, every kind in turn, strewn over the snip (image pixels).
+QVector<Stroke> every_kind(int count)
+{
+    const Tool kinds[] = {Tool::Pen, Tool::Highlighter, Tool::Eraser, Tool::Arrow,
+                          Tool::Line, Tool::Rectangle, Tool::Ellipse, Tool::Cover};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(0, SNIP_W - 1), y(0, SNIP_H - 1), d(-80, 80);
+    QVector<Stroke> marks;
+    for (int i = 0; i < count; ++i) {
+        const Tool tool = kinds[i % 8];
+        const QColor color = tool == Tool::Highlighter ? HIGHLIGHTER_COLOR
+                             : tool == Tool::Eraser    ? QColor(0, 0, 0, 0)
+                             : tool == Tool::Cover     ? COVER_COLOR
+                                                       : PEN_COLOR;
+        const int width = tool == Tool::Eraser ? 20 : tool == Tool::Cover ? 0 : tool == Tool::Pen || tool == Tool::Highlighter ? 3 : 9;
+        Stroke mark{tool, color, width, {}};
+        QPoint p(x(random), y(random));
+        const int points = tool == Tool::Pen || tool == Tool::Highlighter || tool == Tool::Eraser ? 20 : 2;
+        for (int k = 0; k < points; ++k) {
+            mark.points << p;
+            p += QPoint(d(random) * (points == 2 ? 3 : 1), d(random) * (points == 2 ? 3 : 1));
+        }
+        marks << mark;
+    }
+    return marks;
+}
+
+// A 1300 x 760 canvas (scale 0.34) showing the snip with count marks, painted once.
+struct Marked {
+    AnnotationCanvas canvas;
+    explicit Marked(int count)
+    {
+        canvas.resize(1300, 760);
+        canvas.set_snip(snip_picture());
+        AnnotationCanvasTestAccess{canvas}.strokes() = every_kind(count);
+        canvas.show();
+        QCoreApplication::processEvents();
+    }
+    // A rectangle of the user's own on top, 1000..1600 x 800..1200 in the snip; its
+    // left side lies at canvas x 339.
+    void add_rectangle()
+    {
+        canvas.set_tool(Tool::Rectangle);
+        send_drag(&canvas, {QPoint(339, 285), QPoint(400, 330), QPoint(542, 420)});
+        canvas.set_tool(Tool::None);
+        QCoreApplication::processEvents();
+    }
+};
+
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+void marks_shape_drag_frame(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    m.canvas.set_tool(Tool::Rectangle);
+    send_mouse(&m.canvas, QEvent::MouseButtonPress, QPoint(200, 200));
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 1) % 200;
+        send_mouse(&m.canvas, QEvent::MouseMove, QPoint(300 + i * 3, 250 + i * 2));
+        settle();
+    }
+    send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(300, 250));
+}
+
+void marks_finish(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    m.canvas.set_tool(Tool::Arrow);
+    for (auto _ : state) {
+        send_mouse(&m.canvas, QEvent::MouseButtonPress, QPoint(600, 300));
+        send_mouse(&m.canvas, QEvent::MouseMove, QPoint(750, 400));
+        settle();
+        send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(750, 400));
+        settle();  // timed: the release and the repaint it asked for
+        state.PauseTiming();
+        m.canvas.undo_last();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void marks_move(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    m.add_rectangle();
+    send_mouse(&m.canvas, QEvent::MouseButtonPress, QPoint(339, 350));
+    int i = 0;
+    for (auto _ : state) {
+        i = 1 - i;
+        send_mouse(&m.canvas, QEvent::MouseMove, QPoint(339 + 12 * i, 350 + 8 * i));
+        settle();
+    }
+    send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(339, 350));
+}
+
+void marks_undo_redo(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    m.add_rectangle();
+    send_drag(&m.canvas, {QPoint(339, 350), QPoint(360, 370), QPoint(380, 390)});  // a move to take back
+    settle();
+    for (auto _ : state) {
+        m.canvas.undo_last();
+        settle();
+        m.canvas.redo_last();
+        settle();
+    }
+}
+
+void marks_flatten(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.canvas.get_annotated_image());
+}
+
+}  // namespace
+
+BENCHMARK(marks_shape_drag_frame)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_finish)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_move)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_undo_redo)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_flatten)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
