@@ -85,6 +85,10 @@ void MainWindow::_init_ui()
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    // The window's first focus: a place where no key does anything but the window's
+    // own (no button there to be pressed by a stray Space or Return).
+    central->setFocusPolicy(Qt::StrongFocus);
+    central->setFocus();
     _stack = new QVBoxLayout(central);
     _stack->setContentsMargins(0, 0, 0, 0);
     _stack->setSpacing(0);
@@ -273,6 +277,8 @@ void MainWindow::_on_capture_unanswered()
 
 void MainWindow::_on_snip_taken(const QPixmap& pixmap)
 {
+    // A capture that came through: a notice that the desktop did not answer is old news.
+    Desktop::current().withdraw_notices(QString::fromUtf8(CAPTURE_FAILED_TITLE));
     _accept_snip(pixmap);
     // The window comes back once the capture is over (its presence's part); a snip
     // handed in from elsewhere shows it now.

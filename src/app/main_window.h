@@ -88,6 +88,11 @@ public slots:
     // The same where the desktop's shortcuts portal bound nothing.
     void note_shortcut_not_bound();
 
+signals:
+    // The window was closed for good (the red button, "Salir", a quit signal): the
+    // program ends now, and only for this.
+    void closed_for_good();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

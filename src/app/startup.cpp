@@ -13,6 +13,7 @@
 #include "session/clipboard_handover.h"
 #include "session/display_check.h"
 #include "session/quit_signals.h"
+#include "platform/temp_folder.h"
 #include "session/settings_folder.h"
 
 #include <QApplication>
@@ -123,6 +124,7 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
                       ApplicationService& service, PrintKeyGrab& print_key,
                       GlobalShortcuts& shortcuts, ScreenSource source)
 {
+    QObject::connect(&window, &MainWindow::closed_for_good, qApp, &QCoreApplication::quit);
     // A signal to end takes the same way out as "Salir".
     QObject::connect(&quit_signals, &QuitSignals::quit_requested, &window, [&window]() {
         window._tray_quit();
@@ -168,6 +170,9 @@ int run_velquin(int& argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    // A program that lives in the tray ends when the user asks, never because its
+    // last visible window (a notice, while the main window waits hidden) closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Docks and task bars find the menu entry's name and icon for our windows by it
     // (the Wayland app_id; on X11 the entry names the window class instead).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(APPLICATION_ID));
@@ -182,9 +187,9 @@ int run_velquin(int& argc, char** argv)
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     install_spanish_translations(app);
     // Named after this run, so that a later start can sweep what a crash left.
-    sweep_stale_settings_dirs(QDir::tempPath(), process_running);
+    sweep_stale_settings_dirs(temp_folder(), process_running);
     const QTemporaryDir settings_dir(
-        settings_dir_template(QDir::tempPath(), QCoreApplication::applicationPid()));
+        settings_dir_template(temp_folder(), QCoreApplication::applicationPid()));
     hold_settings_lock(settings_dir.path());
     keep_qt_settings_in(settings_dir.path());
     init_base_dir();

@@ -164,4 +164,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!elsewhere.isEmpty())
         sweep_temporary_files(elsewhere, QCoreApplication::applicationPid());
     event->accept();
+    emit closed_for_good();
 }

@@ -61,9 +61,35 @@ QString capture_action_for(const QString& mode)
     return QLatin1String(ACTION_NEW_CAPTURE) + QLatin1Char('-') + mode;
 }
 
+namespace {
+// A control character as its escape, so a reply stays on one line and shows what came.
+QString escaped(QChar c)
+{
+    switch (c.unicode()) {
+    case '\n':
+        return QStringLiteral("\\n");
+    case '\r':
+        return QStringLiteral("\\r");
+    case '\t':
+        return QStringLiteral("\\t");
+    default:
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        return QString(c);
+    }
+}
+}  // namespace
+
 QString quoted_for_reply(const QString& text)
 {
-    const QString shown = text.size() > QUOTED_MAX ? text.left(QUOTED_MAX) + QStringLiteral("…") : text;
+    int cut = std::min(int(text.size()), QUOTED_MAX);
+    if (cut < text.size() && text.at(cut - 1).isHighSurrogate())
+        --cut;  // never half a character
+    QString shown;
+    for (int i = 0; i < cut; ++i)
+        shown += escaped(text.at(i));
+    if (cut < text.size())
+        shown += QStringLiteral("…");
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 

@@ -33,7 +33,8 @@ QString activation_token(const QVariantMap& platform_data);
 void adopt_activation_token(const QVariantMap& platform_data);
 
 // A caller's text as an error reply quotes it: at most QUOTED_MAX characters, cut
-// with "…", so a huge argument does not come back whole.
+// with "…" between two characters (never inside one), so a huge argument does not
+// come back whole; control characters (a newline) shown as escapes (\n, \u0007).
 constexpr int QUOTED_MAX = 64;
 QString quoted_for_reply(const QString& text);
 

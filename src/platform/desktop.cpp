@@ -61,10 +61,30 @@ void Desktop::warning(QWidget* parent, const QString& title, const QString& text
 
 void Desktop::notice(QWidget* parent, const QString& title, const QString& text)
 {
+    QPointer<QMessageBox>& open = _notices[title + QLatin1Char('\n') + text];
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    open = box;
+}
+
+void Desktop::withdraw_notices(const QString& title)
+{
+    for (auto it = _notices.begin(); it != _notices.end();) {
+        if (it.key().section(QLatin1Char('\n'), 0, 0) == title || !it.value()) {
+            if (it.value())
+                it.value()->close();
+            it = _notices.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool Desktop::start_detached(const QString& program, const QStringList& arguments)

@@ -2,10 +2,13 @@
 // The program's side effects on the desktop (screen grab, dialogs, starting other
 // programs), behind one seam so the logic around them can be tested with a fake.
 #include <QColor>
+#include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QScreen;
 class QWidget;
 
@@ -28,11 +31,17 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text);
     virtual void warning(QWidget* parent, const QString& title, const QString& text);
     // A message that does not wait for its answer: the program takes input meanwhile.
+    // One of a kind at a time: the same message again brings the open one forward.
     virtual void notice(QWidget* parent, const QString& title, const QString& text);
+    // Closes the open notices with this title (what they said is no longer so).
+    virtual void withdraw_notices(const QString& title);
     // Starts a program from an argument list, without a shell and without waiting.
     virtual bool start_detached(const QString& program, const QStringList& arguments);
 
     // The seam in use; the real desktop unless a test installed another.
     static Desktop& current();
     static void install(Desktop* desktop);  // nullptr restores the real one
+
+private:
+    QHash<QString, QPointer<QMessageBox>> _notices;  // open ones, by title and text
 };

@@ -1,5 +1,7 @@
 #include "session/clipboard_handover.h"
 
+#include "platform/temp_folder.h"
+
 #include "platform/spawn.h"
 
 #include <QAbstractNativeEventFilter>
@@ -87,7 +89,7 @@ void finish_pastes_under_way()
 QString write_hand_over_file(const QByteArray& png)
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QTemporaryFile file(QDir(dir.isEmpty() ? QDir::tempPath() : dir)
+    QTemporaryFile file(QDir(dir.isEmpty() ? temp_folder() : dir)
                             .filePath(QStringLiteral("velquin-clipboard-XXXXXX.png")));
     file.setAutoRemove(false);
     if (!file.open())

@@ -76,6 +76,10 @@ CustomTitleBar::CustomTitleBar(QWidget* window, const QString& title)
     btn_maximize = new MacTitleButton(QStringLiteral("#28C840"), QStringLiteral("#00CC44"),
                                       QStringLiteral("+"), this);
     btn_about = new AboutButton(this);
+    // Never in the keyboard's way: a focused close button would quit on one Space.
+    for (QPushButton* button : {static_cast<QPushButton*>(btn_close), static_cast<QPushButton*>(btn_minimize),
+                                static_cast<QPushButton*>(btn_maximize), static_cast<QPushButton*>(btn_about)})
+        button->setFocusPolicy(Qt::NoFocus);
     connect(btn_maximize, &QPushButton::clicked, this, &CustomTitleBar::_toggle_maximize);
     connect(btn_about, &QPushButton::clicked, this, &CustomTitleBar::_show_about);
 

@@ -51,6 +51,29 @@ private slots:
         QCOMPARE(keep_inside(area, pos, window), expected);
     }
 
+    // No key quits: the title bar's buttons take no keyboard focus, so neither the
+    // first focus nor any Tab stop is one of them, and Space or Return there does
+    // nothing to the window.
+    void keys_never_reach_the_title_bar()
+    {
+        SnippedWindow s;
+        s.window.show();
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        CustomTitleBar& bar = s.in.title_bar();
+        const QList<QWidget*> title_buttons{bar.btn_close, bar.btn_minimize, bar.btn_maximize, bar.btn_about};
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first);
+        QVERIFY(!title_buttons.contains(first));
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(first, key);
+        QVERIFY(s.window.isVisible() && !s.in.really_close());
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!title_buttons.contains(QApplication::focusWidget()), "a Tab reached the title bar");
+        }
+    }
+
     void initial_frame()
     {
         FakeDesktopScope fake;

@@ -10,6 +10,13 @@
 class TestReliability : public QObject {
     Q_OBJECT
 private slots:
+    // A capture that came through closes the notice that the desktop did not answer.
+    void a_snip_withdraws_the_unanswered_notice()
+    {
+        SnippedWindow s;
+        QCOMPARE(s.fake.desktop.withdrawn, QStringList{QStringLiteral("Captura")});
+    }
+
     void fifty_captures_in_a_row()
     {
         FakeDesktopScope fake;

@@ -123,6 +123,7 @@ class Journey:
         self.proc = None
         self.main_id = None
         self.has_snip = False
+        self.seen_back = set()  # portal requests during which the window was seen shown
         self.user_files = self._user_files()
         self.sums = self._sums()
 
@@ -356,19 +357,27 @@ class Journey:
         return count
 
     def portal_waiting(self):
+        """The portal requests still open that the window has not been seen back
+        during: for those the program owes the user their window. Once it came back
+        (the desktop's patience ran out), the user may send it away again."""
         if not PORTAL_CONTROL:
-            return False
+            return set()
         try:
             log = open(PORTAL_CONTROL + ".log").read().split("\n")
         except OSError:
-            return False
+            return set()
         asked = {l.split()[1] for l in log if l.startswith("request ")}
         ended = {l.split()[1] for l in log if l.startswith(("close ", "answer "))}
-        return bool(asked - ended)
+        return asked - ended - self.seen_back
+
+    def note_window_back(self):
+        if PORTAL_CONTROL and self.desk.main_window():
+            self.seen_back |= self.portal_waiting()
 
     def check(self, full):
         if not self.alive():
             self.fail("the program is gone")
+        self.note_window_back()
         if not self.answers_on_bus():
             self.fail("the program does not answer on the bus")
         windows = len(self.desk.windows(visible=False))
@@ -389,6 +398,7 @@ class Journey:
             xdo("key", "Escape")
             if not wait_until(lambda: self.desk.overlay() is None, 15):
                 self.fail("a full-screen window of the program that Esc does not close")
+        self.note_window_back()
         if self.desk.main_window() or self.desk.overlay():
             return
         if self.portal_waiting():

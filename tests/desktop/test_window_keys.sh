@@ -15,10 +15,10 @@ drag 100 100 260 220
 wait_for 10 main_window_shown || fail "no snip"
 sleep 0.5
 
-# The focus starts on the title bar's first button; six Tabs reach the delay drop-down
-# (close, minimise, maximise, "?", New, mode, delay). Its list stays closed.
+# The focus starts where no key does harm (the title bar's buttons take none); three
+# Tabs reach the delay drop-down (New, mode, delay). Its list stays closed.
 focus_main
-for _ in 1 2 3 4 5 6; do xdotool key Tab; sleep 0.1; done
+for _ in 1 2 3; do xdotool key Tab; sleep 0.1; done
 printf 'none' | xclip -selection clipboard -i
 xdotool key ctrl+c
 wait_for 5 clipboard_png "$WORK/copied.png" || fail "Ctrl+C did nothing with a drop-down focused"

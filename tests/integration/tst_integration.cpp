@@ -112,6 +112,23 @@ private slots:
         QVERIFY(long_one.error.size() < 400);
         QVERIFY(long_one.error.contains(huge.left(QUOTED_MAX) + QStringLiteral("…")));
     }
+
+    void quoted_text_stays_whole_and_on_one_line_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        const QString a63(63, QLatin1Char('a'));
+        QTest::newRow("an emoji across the cut") << a63 + QStringLiteral("😀b") << "\"" + a63 + "…\"";
+        QTest::newRow("an emoji that fits") << a63.left(62) + QStringLiteral("😀") << "\"" + a63.left(62) + "😀\"";
+        QTest::newRow("a newline") << QStringLiteral("circle\nrm -rf") << QStringLiteral("\"circle\\nrm -rf\"");
+        QTest::newRow("a tab and a bell") << QStringLiteral("a\tb\x07") << QStringLiteral("\"a\\tb\\u0007\"");
+    }
+    void quoted_text_stays_whole_and_on_one_line()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        QCOMPARE(quoted_for_reply(text), quoted);
+    }
 };
 
 QTEST_MAIN(TestIntegration)

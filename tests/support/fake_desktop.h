@@ -18,6 +18,7 @@ struct FakeDesktop : Desktop {
     QColor color_answer;                     // invalid = the user cancels
     QStringList color_calls;                 // titles
     QStringList messages;                    // "info|title|text" or "warning|title|text"
+    QStringList withdrawn;                   // titles of notices taken back
     QStringList startable;                   // programs that can be started
     QVector<QStringList> started;             // program followed by its arguments
 
@@ -55,6 +56,10 @@ struct FakeDesktop : Desktop {
     void information(QWidget*, const QString& title, const QString& text) override
     {
         messages << QStringLiteral("info|") + title + '|' + text;
+    }
+    void withdraw_notices(const QString& title) override
+    {
+        withdrawn << title;
     }
     void notice(QWidget*, const QString& title, const QString& text) override
     {
