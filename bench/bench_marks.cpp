@@ -95,6 +95,8 @@ void marks_shape_drag_frame(benchmark::State& state)
     send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(300, 250));
 }
 
+// Each round adds one more arrow on top: finishing must not cost more for the
+// marks already there (nor for the arrows of earlier rounds).
 void marks_finish(benchmark::State& state)
 {
     Marked m(int(state.range(0)));
@@ -104,11 +106,7 @@ void marks_finish(benchmark::State& state)
         send_mouse(&m.canvas, QEvent::MouseMove, QPoint(750, 400));
         settle();
         send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(750, 400));
-        settle();  // timed: the release and the repaint it asked for
-        state.PauseTiming();
-        m.canvas.undo_last();
         settle();
-        state.ResumeTiming();
     }
 }
 

@@ -19,12 +19,15 @@ AnnotationCanvas::AnnotationCanvas(QWidget* parent)
 
 void AnnotationCanvas::set_snip(const QPixmap& pixmap)
 {
+    _lifted.reset();
+    _below_for.reset();
     // A grab that yielded nothing leaves the canvas without a snip: placeholder, no strokes.
     if (pixmap.isNull())
         _snip_pixmap.reset();
     else
         _snip_pixmap = pixmap;
     _annotations.clear();
+    ++_marks_serial;
     _current_stroke.reset();
     _history.clear();
     _selected.reset();
@@ -47,7 +50,10 @@ void AnnotationCanvas::set_pen_color(const QColor& color)
 
 void AnnotationCanvas::clear_annotations()
 {
+    _lifted.reset();
+    _below_for.reset();
     _annotations.clear();
+    ++_marks_serial;
     _current_stroke.reset();
     _history.clear();
     _selected.reset();
@@ -58,6 +64,8 @@ void AnnotationCanvas::clear_annotations()
 
 void AnnotationCanvas::undo_last()
 {
+    if (_mark_drag)
+        _drop_selected();  // a drag under way ends first: undo then takes it back
     std::optional<Edit> edit = _history.undo(_annotations);
     if (!edit) {
         // Marks the history never saw (put there from outside) go last first.
@@ -71,14 +79,19 @@ void AnnotationCanvas::undo_last()
 
 void AnnotationCanvas::redo_last()
 {
+    if (_mark_drag)
+        _drop_selected();
     if (const std::optional<Edit> edit = _history.redo(_annotations))
         _after_edit(*edit);
 }
 
 void AnnotationCanvas::_after_edit(const Edit& edit)
 {
-    _mark_drag.reset();
     _select(std::nullopt);
+    if (_walked_over_below(edit)) {
+        emit annotation_changed();
+        return;
+    }
     QRectF area;
     if (edit.before)
         area |= mark_bounds(*edit.before);
@@ -112,6 +125,8 @@ bool AnnotationCanvas::delete_selected()
 {
     if (!_selected || _drawing)
         return false;
+    if (_mark_drag)
+        _drop_selected();
     const int i = *_selected;
     const Mark gone = _annotations[i];
     _select(std::nullopt);
@@ -127,6 +142,8 @@ bool AnnotationCanvas::recolour_selected(const QColor& color)
 {
     if (!_selected || !tool_row(_annotations[*_selected].tool).recolourable)
         return false;
+    if (_mark_drag)
+        _drop_selected();
     const int i = *_selected;
     const Mark before = _annotations[i];
     if (before.color == color)
@@ -292,8 +309,10 @@ void AnnotationCanvas::_press_to_edit(const QPoint& canvas_pos)
     const int handle = _handle_at(canvas_pos);
     if (handle < 0)
         _select(_mark_at(point));
-    if (_selected)
+    if (_selected) {
         _mark_drag = MarkDrag{point, _annotations[*_selected], handle};
+        _lift(*_selected);
+    }
 }
 
 void AnnotationCanvas::_drag_selected(const QPoint& point)
@@ -306,21 +325,27 @@ void AnnotationCanvas::_drag_selected(const QPoint& point)
         return;
     const QRectF area = mark_bounds(shown) | mark_bounds(now);
     shown = now;
-    _marks_changed(area);
+    if (_lifted)
+        update(_canvas_area(area));  // the layer under it stays as it is
+    else
+        _marks_changed(area);
 }
 
 void AnnotationCanvas::_drop_selected()
 {
     const MarkDrag drag = *_mark_drag;
     _mark_drag.reset();
-    const Mark& now = _annotations[*_selected];
-    if (now == drag.before)
-        return;  // a click: selected, nothing changed
-    if (!mark_is_whole(now)) {  // a handle pulled onto its opposite: back as it was
+    const Mark now = _annotations[*_selected];
+    if (!mark_is_whole(now))  // a handle pulled onto its opposite: back as it was
         _annotations[*_selected] = drag.before;
+    if (_lifted) {
+        _land();
+        update(_canvas_area(mark_bounds(now)));  // where it was drawn last
+    } else if (!mark_is_whole(now)) {
         _marks_changed(mark_bounds(now) | mark_bounds(drag.before));
-        return;
     }
+    if (now == drag.before || !mark_is_whole(now))
+        return;  // a click (selected, nothing changed), or nothing kept
     _record({*_selected, drag.before, now});
     emit annotation_changed();
 }

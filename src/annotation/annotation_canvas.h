@@ -104,8 +104,16 @@ private:
     // Brings the kept layer up to the marks after a change within image_area, or
     // (at_end) after one mark added on top; repaints that part of the canvas.
     void _marks_changed(const QRectF& image_area, bool at_end = false);
-    void _repaint_layer(const QRect& area);
-    void _draw_on_layer(const Mark& mark);
+    // Canvas pixels: area of target from the snip and the first count marks; marks
+    // from..to drawn over target's area; area copied from source.
+    void _compose(QImage& target, const QRect& area, int count);
+    void _draw_marks(QImage& target, const QRect& area, int from, int to);
+    void _copy_area(QImage& target, const QImage& source, const QRect& area);
+    // A drag of the mark on top lifts it off the layer and lands it at the release.
+    void _lift(int index);
+    void _land();
+    void _put_back(int index, const QRectF& image_area);
+    bool _walked_over_below(const Edit& edit);
     // Canvas rectangle that image_area covers, with room for antialiasing (and a
     // selected mark's handles).
     QRect _canvas_area(const QRectF& image_area) const;
@@ -142,10 +150,18 @@ private:
     // rebuilds it. A frame then only adds the live mark.
     QImage _finished;
     qint64 _finished_snip_key = 0;
-    QVector<Stroke> _finished_strokes;  // shares data with _annotations while unchanged
+    // Every change of the marks counts one; the layer holds the marks of its count.
+    quint64 _marks_serial = 0;
+    quint64 _finished_serial = ~quint64(0);
     QPoint _finished_offset;            // the canvas's place in the window
     QSize _finished_canvas_size;
-    QImage _scratch;                    // where part of the layer is painted anew
+    QImage _scratch;                    // where marks that must be drawn uncut are
+    // The layer without the mark on top, while it is lifted (dragged) and after, for
+    // undo and redo of that drag; _below_for says which mark, while it holds.
+    QImage _below;
+    std::optional<int> _below_for;
+    std::optional<int> _lifted;
+    Mark _lifted_from{Tool::None, QColor(), 0, {}};
     QPixmap _scaled;                    // the snip at the fit's size
     qint64 _scaled_key = 0;
     QSize _scaled_for;

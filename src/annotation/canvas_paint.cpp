@@ -51,99 +51,6 @@ void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
     p.restore();
 }
 
-bool AnnotationCanvas::_layer_fits() const
-{
-    const qreal dpr = devicePixelRatioF();
-    return !_finished.isNull() && _finished.size() == window()->size() * dpr &&
-           _finished.devicePixelRatio() == dpr && _finished_offset == mapTo(window(), QPoint(0, 0)) &&
-           _finished_canvas_size == size() && _snip_pixmap &&
-           _finished_snip_key == _snip_pixmap->cacheKey();
-}
-
-const QImage& AnnotationCanvas::_finished_layer()
-{
-    if (_layer_fits() && _finished_strokes == _annotations)
-        return _finished;
-    // Painted on a surface shaped like the window's own, at the canvas's place in it:
-    // Qt clips lines against the whole surface, and a smaller one would round the
-    // antialiased edges of strokes leaving the canvas differently.
-    const qreal dpr = devicePixelRatioF();
-    _finished = QImage(window()->size() * dpr, QImage::Format_RGB32);
-    _finished.setDevicePixelRatio(dpr);
-    _finished_offset = mapTo(window(), QPoint(0, 0));
-    _finished_canvas_size = size();
-    _finished_snip_key = _snip_pixmap->cacheKey();
-    _repaint_layer(rect());
-    return _finished;
-}
-
-void AnnotationCanvas::_marks_changed(const QRectF& image_area, bool at_end)
-{
-    const QRect area = _canvas_area(image_area);
-    if (_cached_painting && _layer_fits() && _snip_fit()) {
-        // The layer matched the marks before this change: bring just this part along.
-        if (at_end)
-            _draw_on_layer(_annotations.last());
-        else
-            _repaint_layer(area);
-    }
-    update(_cached_painting ? area : rect());
-}
-
-// Canvas pixels until the transform; image pixels after it. Only the marks that
-// reach into the area are drawn, in their order: the eraser's tracks clear what
-// lies under them there as they do everywhere. Qt's antialiased strokes come out
-// differently under a smaller clip, so they are drawn whole, on a scratch surface
-// like the layer, and only the area is taken from it.
-void AnnotationCanvas::_repaint_layer(const QRect& area)
-{
-    const auto fit = _snip_fit();
-    const QRect part = area & rect();
-    const bool whole = part == rect();
-    QImage& target = whole ? _finished : _scratch;
-    if (!whole && (_scratch.size() != _finished.size() || _scratch.devicePixelRatio() != _finished.devicePixelRatio())) {
-        _scratch = QImage(_finished.size(), _finished.format());
-        _scratch.setDevicePixelRatio(_finished.devicePixelRatio());
-    }
-    QPainter p(&target);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(_finished_offset);
-    p.setClipRect(part);
-    p.fillRect(part, QColor(CREAM_CANVAS));
-    p.drawPixmap(fit->rect.topLeft(), _scaled_snip(*fit));
-    p.setClipRect(rect());
-    p.translate(fit->rect.topLeft());
-    p.scale(fit->scale, fit->scale);
-    for (const Stroke& mark : _annotations)
-        if (whole || _canvas_area(mark_bounds(mark)).intersects(part))
-            paint_mark(p, mark);
-    p.end();
-    if (!whole) {
-        QPainter copy(&_finished);
-        copy.setCompositionMode(QPainter::CompositionMode_Source);
-        copy.translate(_finished_offset);
-        const qreal dpr = _scratch.devicePixelRatio();
-        const QRect at = part.translated(_finished_offset);
-        copy.drawImage(QRectF(part), _scratch, QRectF(QPointF(at.topLeft()) * dpr, QSizeF(at.size()) * dpr));
-        copy.end();
-    }
-    _finished_strokes = _annotations;
-}
-
-void AnnotationCanvas::_draw_on_layer(const Mark& mark)
-{
-    const auto fit = _snip_fit();
-    QPainter p(&_finished);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(_finished_offset);
-    p.setClipRect(rect());
-    p.translate(fit->rect.topLeft());
-    p.scale(fit->scale, fit->scale);
-    paint_mark(p, mark);
-    p.end();
-    _finished_strokes = _annotations;
-}
-
 QRect AnnotationCanvas::_canvas_area(const QRectF& image_area) const
 {
     const auto fit = _snip_fit();
@@ -164,6 +71,13 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
         const qreal dpr = finished.devicePixelRatio();
         const QRectF source(_finished_offset * dpr, size() * dpr);
         p.drawImage(QRectF(rect()), finished, source);
+        if (_lifted) {  // the layer holds everything but the mark being dragged
+            p.save();
+            p.translate(fit.rect.topLeft());
+            p.scale(fit.scale, fit.scale);
+            paint_mark(p, _annotations[*_lifted]);
+            p.restore();
+        }
     } else {
         _paint_finished(p, fit);
     }

@@ -26,7 +26,7 @@ struct Host {
 
 QImage painted_from_scratch(const AnnotationCanvas& live)
 {
-    AnnotationCanvasTestAccess from{const_cast<AnnotationCanvas&>(live)};
+    const AnnotationCanvasTestAccess from{const_cast<AnnotationCanvas&>(live)};
     Host fresh;
     fresh.canvas->set_cached_painting(false);
     AnnotationCanvasTestAccess to{*fresh.canvas};
@@ -133,6 +133,18 @@ private slots:
             QVERIFY2(same(), qPrintable(tool_label_for(shape.tool)));
         }
         canvas.set_tool(AnnotationCanvas::TOOL_NONE);
+        // The mark on top (the line) is lifted off the layer while it is dragged, and
+        // put back from what lies under it at the release, at undo and at redo.
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(335, 215));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(355, 240));
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(375, 265));
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(375, 265));
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.undo_last();
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.redo_last();
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
         send_drag(&canvas, {QPoint(100, 170), QPoint(140, 190), QPoint(180, 210)});  // move the rectangle
         QVERIFY(canvas.has_selection());
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
@@ -142,7 +154,7 @@ private slots:
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
         QVERIFY(canvas.delete_selected());
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             canvas.undo_last();
             QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
         }

@@ -10,17 +10,26 @@
 
 struct AnnotationCanvasTestAccess {
     AnnotationCanvas& c;
-    QVector<Stroke>& strokes() { return c._annotations; }
+    // The marks, to change behind the canvas's back: its kept layer is then stale.
+    QVector<Stroke>& strokes()
+    {
+        ++c._marks_serial;
+        return c._annotations;
+    }
+    const QVector<Stroke>& strokes() const { return c._annotations; }
     std::optional<Stroke>& current_stroke() { return c._current_stroke; }
+    const std::optional<Stroke>& current_stroke() const { return c._current_stroke; }
     const std::optional<QPixmap>& snip() const { return c._snip_pixmap; }
     Tool tool() const { return c._current_tool; }
     QColor pen_color() const { return c._pen_color; }
     bool drawing() const { return c._drawing; }
     std::optional<int>& selected() { return c._selected; }
+    const std::optional<int>& selected() const { return c._selected; }
     // Strokes added behind the canvas's back, reported as a stroke would be.
     void add_stroke(const Stroke& stroke)
     {
         c._annotations.append(stroke);
+        ++c._marks_serial;
         emit c.annotation_changed();
     }
 };

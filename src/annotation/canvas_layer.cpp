@@ -1,0 +1,178 @@
+// The kept layer of finished marks: built whole when the snip or the canvas's size
+// changes, and otherwise brought along change by change, repainting only the area a
+// change touched. The mark on top, while the user drags it, is lifted off: the layer
+// then holds what lies under it, kept for undo and redo of that drag as well.
+#include "annotation/annotation_canvas.h"
+
+#include "common/theme.h"
+
+#include <QPainter>
+
+namespace {
+
+// Qt rasterises a wide one-segment line with square ends its own way, and a clip
+// that cuts it changes its antialiased edge: such a mark must be drawn uncut.
+bool needs_drawing_whole(const Mark& mark)
+{
+    return mark.tool == Tool::Eraser && mark.points.size() == 2;
+}
+
+}  // namespace
+
+bool AnnotationCanvas::_layer_fits() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return !_finished.isNull() && _finished.size() == window()->size() * dpr &&
+           _finished.devicePixelRatio() == dpr && _finished_offset == mapTo(window(), QPoint(0, 0)) &&
+           _finished_canvas_size == size() && _snip_pixmap &&
+           _finished_snip_key == _snip_pixmap->cacheKey();
+}
+
+const QImage& AnnotationCanvas::_finished_layer()
+{
+    const bool fits = _layer_fits();
+    if (fits && (_lifted || _finished_serial == _marks_serial))
+        return _lifted ? _below : _finished;
+    // Painted on a surface shaped like the window's own, at the canvas's place in it:
+    // Qt clips lines against the whole surface, and a smaller one would round the
+    // antialiased edges of strokes leaving the canvas differently.
+    const qreal dpr = devicePixelRatioF();
+    _finished = QImage(window()->size() * dpr, QImage::Format_RGB32);
+    _finished.setDevicePixelRatio(dpr);
+    _finished_offset = mapTo(window(), QPoint(0, 0));
+    _finished_canvas_size = size();
+    _finished_snip_key = _snip_pixmap->cacheKey();
+    _lifted.reset();
+    _below_for.reset();
+    _compose(_finished, rect(), _annotations.size());
+    _finished_serial = _marks_serial;
+    return _finished;
+}
+
+void AnnotationCanvas::_marks_changed(const QRectF& image_area, bool at_end)
+{
+    const QRect area = _canvas_area(image_area);
+    _below_for.reset();
+    const bool layer_was_current = _finished_serial == _marks_serial;
+    ++_marks_serial;
+    if (_cached_painting && layer_was_current && _layer_fits() && _snip_fit() && !_lifted) {
+        // The layer matched the marks before this change: bring just this part along.
+        if (at_end)
+            _draw_marks(_finished, area, _annotations.size() - 1, _annotations.size());
+        else
+            _compose(_finished, area, _annotations.size());
+        _finished_serial = _marks_serial;
+    }
+    update(_cached_painting ? area : rect());
+}
+
+// Canvas pixels until the transform; image pixels after it. The area of target
+// made anew from the snip and the first count marks that reach into it, in their
+// order: the eraser's tracks clear what lies under them there as they do everywhere.
+void AnnotationCanvas::_compose(QImage& target, const QRect& area, int count)
+{
+    const QRect part = area & rect();
+    bool cut = false;  // a mark that must be drawn uncut crosses the area's edge
+    for (int i = 0; i < count && !cut; ++i) {
+        const QRect reach = _canvas_area(mark_bounds(_annotations[i]));
+        cut = needs_drawing_whole(_annotations[i]) && reach.intersects(part) && !part.contains(reach);
+    }
+    if (cut && part != rect()) {
+        // Drawn whole on a scratch surface shaped like the layer; only the area is taken.
+        if (_scratch.size() != target.size() || _scratch.devicePixelRatio() != target.devicePixelRatio()) {
+            _scratch = QImage(target.size(), target.format());
+            _scratch.setDevicePixelRatio(target.devicePixelRatio());
+        }
+        _compose(_scratch, rect(), count);
+        _copy_area(target, _scratch, part);
+        return;
+    }
+    const auto fit = _snip_fit();
+    QPainter p(&target);
+    p.translate(_finished_offset);
+    p.setClipRect(part);
+    p.fillRect(part, QColor(CREAM_CANVAS));
+    p.drawPixmap(fit->rect.topLeft(), _scaled_snip(*fit));
+    p.end();
+    _draw_marks(target, part, 0, count);
+}
+
+void AnnotationCanvas::_draw_marks(QImage& target, const QRect& area, int from, int to)
+{
+    const auto fit = _snip_fit();
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(_finished_offset);
+    p.setClipRect(area & rect());
+    p.translate(fit->rect.topLeft());
+    p.scale(fit->scale, fit->scale);
+    for (int i = from; i < to; ++i)
+        if (_canvas_area(mark_bounds(_annotations[i])).intersects(area))
+            paint_mark(p, _annotations[i]);
+    p.end();
+}
+
+// Canvas pixels.
+void AnnotationCanvas::_copy_area(QImage& target, const QImage& source, const QRect& area)
+{
+    QPainter copy(&target);
+    copy.setCompositionMode(QPainter::CompositionMode_Source);
+    copy.translate(_finished_offset);
+    const qreal dpr = source.devicePixelRatio();
+    const QRect at = area.translated(_finished_offset);
+    copy.drawImage(QRectF(area), source, QRectF(QPointF(at.topLeft()) * dpr, QSizeF(at.size()) * dpr));
+    copy.end();
+}
+
+void AnnotationCanvas::_lift(int index)
+{
+    // Only the mark on top, over a layer that holds every mark as it is now.
+    if (!_cached_painting || index != _annotations.size() - 1 || !_layer_fits() ||
+        _finished_serial != _marks_serial || !_snip_fit())
+        return;
+    if (_below_for != index) {
+        _below = _finished.copy();
+        _below.setDevicePixelRatio(_finished.devicePixelRatio());
+        _compose(_below, _canvas_area(mark_bounds(_annotations[index])), index);
+        _below_for = index;
+    }
+    _lifted = index;
+    _lifted_from = _annotations[index];
+}
+
+void AnnotationCanvas::_land()
+{
+    if (!_lifted)
+        return;
+    const int i = *_lifted;
+    _lifted.reset();
+    if (!_layer_fits() || _finished_serial != _marks_serial) {
+        _below_for.reset();
+        ++_marks_serial;
+        return;  // the next paint builds the layer whole
+    }
+    _put_back(i, mark_bounds(_lifted_from) | mark_bounds(_annotations[i]));
+}
+
+// The layer's area made of what lies under mark i (kept since it was lifted) and
+// the mark as it is now.
+void AnnotationCanvas::_put_back(int i, const QRectF& image_area)
+{
+    const QRect area = _canvas_area(image_area) & rect();
+    _copy_area(_finished, _below, area);
+    _draw_marks(_finished, rect(), i, i + 1);
+    _finished_serial = ++_marks_serial;
+    update(area);
+}
+
+bool AnnotationCanvas::_walked_over_below(const Edit& edit)
+{
+    // Undo or redo of a change to the mark on top that was last lifted: what lies
+    // under it is kept, so only the mark is drawn again.
+    const int i = edit.index;
+    if (!_cached_painting || !_below_for || *_below_for != i || i != _annotations.size() - 1 ||
+        !edit.before || !edit.after || !_layer_fits() || _finished_serial != _marks_serial)
+        return false;
+    _put_back(i, mark_bounds(*edit.before) | mark_bounds(*edit.after));
+    return true;
+}
