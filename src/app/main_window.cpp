@@ -70,6 +70,8 @@ MainWindow::MainWindow(ScreenSource source)
     connect(_capture.get(), &CaptureWorkflow::snip_taken, this, &MainWindow::_on_snip_taken);
     connect(_capture.get(), &CaptureWorkflow::failed, this, &MainWindow::_on_capture_failed);
     connect(_capture.get(), &CaptureWorkflow::unanswered, this, &MainWindow::_on_capture_unanswered);
+    connect(_capture.get(), &CaptureWorkflow::refused_for_dialog, this,
+            [this]() { flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT)); });
 
     _init_ui();
     _connect_toolbar();

@@ -198,8 +198,23 @@ void CaptureWorkflow::_when_window_gone(int waited_ms)
     emit due();
 }
 
+bool CaptureWorkflow::_dialog_in_the_way()
+{
+    if (!QApplication::activeModalWidget())
+        return false;
+    // An overlay over an application-modal dialog would take no input, and the
+    // dialog it hides would wait for an answer nobody can give.
+    _presence->show_after_capture();
+    emit finished();
+    _window_to_front();
+    emit refused_for_dialog();
+    return true;
+}
+
 void CaptureWorkflow::take(SnipMode mode)
 {
+    if (_dialog_in_the_way())
+        return;
     if (_stage == CaptureStage::Idle)
         _stage = CaptureStage::Waiting;  // taken at once, without a request's wait
     if (_source == ScreenSource::Portal)
@@ -265,6 +280,8 @@ void CaptureWorkflow::_on_portal_picture(SnipMode mode, const QImage& picture)
 {
     std::exchange(_portal, nullptr)->deleteLater();
     _portal_patience->stop();
+    if (_dialog_in_the_way())
+        return;
     if (_portal_gave_up) {
         // The window came back while the desktop kept us waiting: out of the
         // picture again, under the overlay.

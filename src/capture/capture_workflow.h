@@ -115,6 +115,10 @@ signals:
     void failed(const QString& text);
     // The portal kept the request past PORTAL_PATIENCE_MS: the window is back.
     void unanswered();
+    // A dialog of the program opened while the capture waited: nothing was shown
+    // under it, the window and the dialog are in front (the answer to a request
+    // made with a dialog open).
+    void refused_for_dialog();
 
 private:
     void _begin(int delay_ms, SnipMode mode);
@@ -122,6 +126,9 @@ private:
     void _to_front();
     // The main window to the front, and a dialog of the program's over it.
     void _window_to_front();
+    // Where a capture is about to show itself: ends it, refused, when a modal
+    // dialog has opened since the request.
+    bool _dialog_in_the_way();
     void _capture_through_portal(SnipMode mode);
     void _on_portal_picture(SnipMode mode, const QImage& picture);
     void _on_portal_patience_over();

@@ -79,8 +79,16 @@ void PortalScreenshot::abandon()
             PORTAL_SERVICE, _request_path, PORTAL_REQUEST_INTERFACE, QStringLiteral("Close")));
     _waiting = false;
     _abandoned = true;
-    if (_request_path.isEmpty())
+    if (_request_path.isEmpty()) {
         deleteLater();
+        return;
+    }
+    // Not for the rest of the run: every request given up would keep its listener
+    // (a match rule on the bus) however long the desktop stays silent.
+    QTimer::singleShot(ABANDONED_GRACE_MS, this, [this]() {
+        _stop_listening();
+        deleteLater();
+    });
 }
 
 void PortalScreenshot::_listen_on(const QString& path)

@@ -13,6 +13,8 @@
 // with an unguessable token. There is no time limit while the portal keeps the
 // request open: a desktop may be asking the user for permission. The file of a
 // successful answer is removed, also when the answer comes after abandon().
+constexpr int ABANDONED_GRACE_MS = 10000;
+
 class PortalScreenshot : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +24,9 @@ public:
     // read_portal_picture).
     void request(QImage target = QImage());
     // Gives the request up: asks the portal to close it, says nothing more, and
-    // goes once the portal has answered or is gone (a late answer's file removed).
+    // goes once the portal has answered or is gone (a late answer's file removed),
+    // or after ABANDONED_GRACE_MS: a closed request is not answered, and only an
+    // answer already on its way can still come.
     void abandon();
     // Whether the request is out and unanswered.
     bool waiting() const { return _waiting; }

@@ -207,6 +207,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fake.desktop.grabs, 1, 2000);
     }
 
+    // A dialog opened after the request, while the capture waits (the window brought
+    // back by the task bar during a delay, then About or Save): when the wait is over
+    // no overlay covers it; the capture ends, refused as a request with a dialog
+    // open is, and the window stays with its dialog in front.
+    void dialog_opened_during_the_wait_gets_no_overlay()
+    {
+        ShownWindow shown;
+        auto& [fake, window, in] = shown;
+        in.toolbar().combo_delay->setCurrentIndex(1);
+        window._start_capture();
+        window.showNormal();  // what the task bar does
+        QDialog dialog(&window);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!in.capturing(), 4000);
+        QCOMPARE(fake.desktop.grabs, 0);
+        QVERIFY(!in.overlay() || !in.overlay()->isVisible());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(window.isVisible() && !window.isMinimized());
+        QCOMPARE(in.title_bar().title_label->text(), QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
+        dialog.reject();
+        window._start_capture();  // and the next capture works
+        QTRY_VERIFY_WITH_TIMEOUT(in.overlay() && in.overlay()->isVisible(), 4000);
+        QTest::keyClick(in.overlay(), Qt::Key_Escape);
+    }
+
     // The window asked for during a capture (a tray click, Activate): the overlay
     // keeps the screen and the keyboard; the window comes once the capture is over,
     // also when it is cancelled.

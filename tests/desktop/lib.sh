@@ -281,8 +281,8 @@ _, _, aw, ah = (int(v) for v in sys.argv[3].split(",")[:4])
 mw, mh = math.trunc(aw * 0.7), math.trunc(ah * 0.7)
 s = min(mw / max(pw, 1), mh / max(ph, 1), 1.0)
 w, h = math.trunc(pw * s) + 4, math.trunc(ph * s) + 82
-# 710: the toolbar row's fixed-size controls side by side, the window's least width.
-print(max(w, 552, 710), max(max(h, 230), 368))
+# 787: the toolbar row's fixed-size controls side by side, the window's least width.
+print(max(w, 552, 787), max(max(h, 230), 368))
 PY
 }
 

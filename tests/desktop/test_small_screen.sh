@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On a 640 x 480 screen the window stays on the screen, title-bar buttons included,
 # before and after a snip. It is never narrower than the toolbar's controls side by
-# side (710 px): there its left edge sits on the screen's.
+# side (787 px): there its left edge sits on the screen's.
 source "$(dirname "$0")/lib.sh"
 in_xsession 640x480 "$@"
 

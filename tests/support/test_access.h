@@ -57,6 +57,7 @@ struct MainWindowTestAccess {
     SnipMode& snip_mode() { return w._snip_mode; }
     const std::optional<QPixmap>& current_snip() const { return w.canvas->snip(); }
     SnipOverlay* overlay() const { return w._capture->overlay(); }
+    bool capturing() const { return w._capture->capturing(); }
     QColor pen_color() const { return w.canvas->pen_color(); }
     bool really_close() const { return w._really_close; }
     QSystemTrayIcon* tray() { return w._tray; }
