@@ -31,11 +31,11 @@ wl_main_shown() {
   if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_main_window_shown "$@"; else wl_main_window_shown "$@"; fi
 }
 
-# A whole-screen snip chosen from the keyboard (five Tabs from the title bar's first
-# button reach the mode drop-down, three Downs choose "Pantalla completa"), saved as
+# A whole-screen snip chosen from the keyboard (two Tabs from the window's first focus,
+# past New, reach the mode drop-down, three Downs choose "Pantalla completa"), saved as
 # FILE once the window has grown to show it (after running the command AFTER, if given).
 wl_full_screen_snip_to() {
-  for _ in 1 2 3 4 5; do wl_key Tab; done
+  for _ in 1 2; do wl_key Tab; done
   wl_key Down; wl_key Down; wl_key Down
   wait_for 15 wl_main_shown 200 || fail "no whole-screen snip"
   sleep 0.5
