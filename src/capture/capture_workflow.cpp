@@ -59,6 +59,13 @@ CaptureWorkflow::CaptureWorkflow(QWidget* window, WindowPresence* presence, Scre
     connect(this, &CaptureWorkflow::finished, this, &CaptureWorkflow::_end);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &CaptureWorkflow::_on_screens_changed);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CaptureWorkflow::_on_screens_changed);
+    // A screen's mode changed (xrandr, the display settings): its picture no longer fits.
+    auto follow = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &CaptureWorkflow::_on_screens_changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        follow(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, follow);
     // A task bar or Alt+Tab may bring the window up over an open capture and take
     // the keyboard from it: the capture takes it back.
     connect(_presence, &WindowPresence::shown_during_capture, this, [this]() {

@@ -132,7 +132,17 @@ expect_snip "the middle cell of monitor $m" "${cw}x${ch}+$((MX[m] + cw))+$((MY[m
 start_capture_on "$m" fullscreen
 expect_snip "the whole of monitor $m" "${MW[m]}x${MH[m]}+${MX[m]}+${MY[m]}"
 
+# A monitor's mode changed during a capture ends it too (its picture no longer fits).
+start_capture_on 0 rectangle
+xrandr --newmode vchanged 64.80 640 688 720 800 480 483 488 510
+xrandr --addmode "DUMMY$m" vchanged
+xrandr --output "DUMMY$m" --mode vchanged
+wait_for 10 no_overlay || fail "the overlays stayed after a monitor's mode changed: $(overlay_rects | tr '\n' ',')"
+kill -0 "$VELQUIN_PID" 2> /dev/null || fail "the program ended when a monitor's mode changed"
+sleep 1
+
 # A monitor unplugged during a capture ends it; the next capture covers the rest.
+MW[m]=640 MH[m]=480
 start_capture_on 0 rectangle
 xrandr --output "DUMMY$m" --off
 wait_for 10 no_overlay || fail "the overlays stayed after a monitor went: $(overlay_rects | tr '\n' ',')"
