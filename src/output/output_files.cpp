@@ -161,8 +161,24 @@ WriteOutcome write_in_place(const QImage& image, const QString& path, const QByt
 }
 }  // namespace
 
+bool is_planted_link(const QString& path)
+{
+    struct stat link, dir;
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        ::stat(folder.constData(), &dir) != 0)
+        return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid;
+}
+
 WriteOutcome write_image_file(const QImage& image, const QString& path, const QByteArray& format)
 {
+    if (is_planted_link(path))
+        return {false, false,
+                QStringLiteral("El nombre es un enlace de otro usuario en una carpeta compartida: "
+                               "no se sigue. Elija otro nombre.")};
     const QFileInfo info(path);
     const bool in_place = info.isFile() && info.isWritable() &&
                           !QFileInfo(info.absolutePath()).isWritable();

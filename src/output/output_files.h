@@ -55,7 +55,14 @@ QString write_failure_reason(int error);
 // folder cannot take a new file but the file itself may be written, it is written
 // in place: encoded first, refused with the old file untouched when the disk has no
 // room for it, and a failure once writing began said to have lost the old file.
+// A link at path is refused when another user planted it in a shared folder
+// (sticky and writable by all, as /tmp), the link the kernel itself will not follow
+// there; the user's own links are followed, as editors do.
 WriteOutcome write_image_file(const QImage& image, const QString& path, const QByteArray& format);
+
+// Whether path is a symbolic link in a sticky, world-writable folder that neither
+// the user nor the folder's owner owns.
+bool is_planted_link(const QString& path);
 
 // Whether dir lies in the system's own folders (/usr, /opt, ...), where a program
 // installed system-wide lives: no place for a user's files, even root's.

@@ -14,6 +14,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+QByteArray file_text(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
 class TestOutput : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -240,6 +248,38 @@ private slots:
                  QStringList{"warning|Guardar|No se pudo guardar la imagen en:\n" + path +
                              "\n\nLa carpeta no existe."});
         QCOMPARE(s.title(), QStringLiteral("Velquin v 1.0"));
+    }
+
+    // In a shared folder (sticky, writable by all, as /tmp) a link another user
+    // planted is not followed: the save is refused and its target left alone. The
+    // user's own link is followed, as editors do.
+    void save_refuses_a_planted_link()
+    {
+        if (::geteuid() != 0)
+            QSKIP("making a link another user owns needs root");
+        QTemporaryDir shared;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QString target = dir.filePath("thesis.png");
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("the user's own words") > 0);
+        victim.close();
+        const QString planted = shared.filePath("snip.png"), own = shared.filePath("mine.png");
+        QVERIFY(QFile::link(target, planted) && QFile::link(dir.filePath("mine-target.png"), own));
+        QVERIFY(::lchown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+        QVERIFY(is_planted_link(planted));
+        QVERIFY(!is_planted_link(own));
+
+        SnippedWindow s;
+        s.fake.desktop.save_path = planted;
+        s.window._save_snip();
+        QCOMPARE(s.fake.desktop.messages.size(), 1);
+        QVERIFY(s.fake.desktop.messages[0].startsWith("warning|Guardar|No se pudo guardar la imagen en:\n" + planted));
+        QVERIFY(s.fake.desktop.messages[0].contains(QStringLiteral("enlace de otro usuario")));
+        QCOMPARE(file_text(target), QByteArray("the user's own words"));
+        s.fake.desktop.save_path = own;
+        s.window._save_snip();
+        QCOMPARE(s.title(), QStringLiteral("¡Guardado!"));
+        QCOMPARE(QImage(dir.filePath("mine-target.png")).size(), QSize(40, 30));
     }
 
     void mail_hands_encoded_path()
