@@ -189,6 +189,20 @@ private slots:
         QVERIFY(!c.canvas.can_redo() && !c.canvas.can_undo());
     }
 
+    // Marks the history never saw (put in from outside) go newest first, as the
+    // plain list of strokes did, after the edits the history holds.
+    void untracked_marks_undo_newest_first()
+    {
+        Canvas c;
+        const Stroke old{Tool::Pen, Qt::red, 3, {{1, 1}, {9, 9}}}, newer{Tool::Pen, Qt::blue, 3, {{2, 2}, {8, 8}}};
+        c.in.strokes() = {old, newer};
+        c.draw(Tool::Line, QPoint(10, 10), QPoint(50, 50));
+        c.canvas.undo_last();
+        QCOMPARE(c.in.strokes(), (QVector<Stroke>{old, newer}));
+        c.canvas.undo_last();
+        QCOMPARE(c.in.strokes(), QVector<Stroke>{old});
+    }
+
     // The eraser clears at its place in the order: a mark drawn before it and moved
     // under its track later is cleared there too.
     void eraser_keeps_its_place_in_the_order()

@@ -2,6 +2,8 @@
 #include "session/quit_signals.h"
 #include "session/settings_folder.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +79,20 @@ private slots:
     // Only the folders of runs that are gone go. A run is told by the lock it holds
     // inside its folder, also where its process id means nothing here (another PID
     // namespace sharing the temporary folder); a folder without a lock, by its id.
+    // Another user's folder of that name is theirs, stale or not: never swept.
+    void another_users_settings_folder_stays()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a folder another user owns needs root to make");
+        QTemporaryDir temp;
+        QString name = settings_dir_template(temp.path(), 999999);
+        name.replace("XXXXXX", "u1v2w3");
+        QVERIFY(QDir().mkpath(name));
+        QVERIFY(::chown(QFile::encodeName(name).constData(), 65534, 65534) == 0);
+        sweep_stale_settings_dirs(temp.path(), [](qint64) { return false; });
+        QVERIFY(QFileInfo::exists(name));
+    }
+
     void stale_settings_folders_are_swept()
     {
         QTemporaryDir temp;
