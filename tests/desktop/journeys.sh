@@ -16,22 +16,14 @@ done
 mkdir -p "$WORK/home"
 export HOME="$WORK/home" WORK
 if [ -n "$portal_mode" ]; then
-  portal="$WORK/portal"
-  mkdir -p "$portal" "$WORK/services"
-  cat > "$WORK/services/org.freedesktop.portal.Desktop.service" <<SERVICE
-[D-BUS Service]
-Name=org.freedesktop.portal.Desktop
-Exec=${VELQUIN_FAKE_SCREENSHOT:?} $portal/control
-SERVICE
-  start_private_bus "$WORK/services"
-  trap 'end_bus_name org.freedesktop.portal.Desktop; cleanup_test' EXIT
-  convert -size 1280x800 xc: +noise Random -depth 8 "PNG24:$portal/picture.png"
+  picture="$WORK/portal/picture.png"
   case $portal_mode in
-    never) printf 'code=0\npicture=%s\ndelay_ms=100000000\n' "$portal/picture.png" ;;
-    late) printf 'code=0\npicture=%s\ndelay_ms=3000\n' "$portal/picture.png" ;;
-    refused) printf 'code=2\n' ;;
-  esac > "$portal/control"
-  export XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=xcb JOURNEY_PORTAL_CONTROL="$portal/control"
+    never) start_silent_portal ;;
+    late) start_fake_portal code=0 "picture=$picture" delay_ms=3000 ;;
+    refused) start_fake_portal code=2 ;;
+  esac
+  convert -size 1280x800 xc: +noise Random -depth 8 "PNG24:$picture"
+  export JOURNEY_PORTAL_CONTROL="$PORTAL/control"
 fi
 show_test_pattern
 python3 "$SOURCE/tests/desktop/journeys.py" "$@" || exit 1

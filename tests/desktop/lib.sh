@@ -360,6 +360,29 @@ print(int(X + s * (rx + (ix + 0.5) * f)), int(Y + s * (77 + ry + (iy + 0.5) * f)
 PY
 }
 
+# A stand-in screenshot portal, started by a private session bus as a desktop's is,
+# that answers with the control lines given (code=, picture=, delay_ms=); the
+# program runs as an X11 client of a Wayland session, asking it. PORTAL is its folder.
+start_fake_portal() {
+  PORTAL="$WORK/portal"
+  mkdir -p "$PORTAL" "$WORK/services"
+  cat > "$WORK/services/org.freedesktop.portal.Desktop.service" <<SERVICE
+[D-BUS Service]
+Name=org.freedesktop.portal.Desktop
+Exec=${VELQUIN_FAKE_SCREENSHOT:?} $PORTAL/control
+SERVICE
+  start_private_bus "$WORK/services"
+  # The bus started the portal, not this script: end it by its own process id.
+  trap 'end_bus_name org.freedesktop.portal.Desktop; cleanup_test' EXIT
+  printf '%s\n' "$@" > "$PORTAL/control"
+  export XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=xcb
+}
+
+# A portal that never answers: the desktop keeps its question open for good.
+start_silent_portal() {
+  start_fake_portal code=0 "picture=$WORK/portal/picture.png" delay_ms=100000000
+}
+
 # Clicks a named control of the main window.
 click_control() {
   local x y

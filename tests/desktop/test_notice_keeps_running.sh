@@ -5,18 +5,10 @@
 source "$(dirname "$0")/lib.sh"
 in_xsession 900x600 "$@"
 
-portal="$WORK/portal"
-mkdir -p "$portal" "$WORK/services" "$WORK/home"
-cat > "$WORK/services/org.freedesktop.portal.Desktop.service" <<SERVICE
-[D-BUS Service]
-Name=org.freedesktop.portal.Desktop
-Exec=${VELQUIN_FAKE_SCREENSHOT:?} $portal/control
-SERVICE
-start_private_bus "$WORK/services"
-trap 'end_bus_name org.freedesktop.portal.Desktop; cleanup_test' EXIT
-convert -size 900x600 xc: +noise Random -depth 8 "PNG24:$portal/picture.png"
-printf 'code=0\npicture=%s\ndelay_ms=100000000\n' "$portal/picture.png" > "$portal/control"
-export HOME="$WORK/home" XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=xcb
+mkdir -p "$WORK/home"
+export HOME="$WORK/home"
+start_silent_portal
+portal=$PORTAL
 
 start_velquin
 wait_main_window > /dev/null
