@@ -1,6 +1,8 @@
 // Mark-up on a 4K snip, with no marks and with 1,000 of every kind: a drag step of
 // a shape, finishing a mark, moving one, undo and redo, and flattening. Each change
 // repaints only what it touched, so none but flattening may grow with the marks.
+#include "screen_picture.h"
+
 #include "annotation/annotation_canvas.h"
 #include "support/test_access.h"
 #include "support/widget_events.h"
@@ -11,29 +13,13 @@
 
 namespace {
 
-constexpr int SNIP_W = 3840, SNIP_H = 2160;
-
-const QPixmap& snip_picture()
-{
-    static QPixmap picture = [] {
-        QImage image(SNIP_W, SNIP_H, QImage::Format_RGB32);
-        for (int y = 0; y < SNIP_H; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < SNIP_W; ++x)
-                line[x] = qRgb(x & 255, y & 255, ((x >> 4) ^ (y >> 4)) & 255);
-        }
-        return QPixmap::fromImage(image);
-    }();
-    return picture;
-}
-
 // count marks, every kind in turn, strewn over the snip (image pixels).
 QVector<Stroke> every_kind(int count)
 {
     const Tool kinds[] = {Tool::Pen, Tool::Highlighter, Tool::Eraser, Tool::Arrow,
                           Tool::Line, Tool::Rectangle, Tool::Ellipse, Tool::Cover};
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> x(0, SNIP_W - 1), y(0, SNIP_H - 1), d(-80, 80);
+    std::uniform_int_distribution<int> x(0, SCREEN_W - 1), y(0, SCREEN_H - 1), d(-80, 80);
     QVector<Stroke> marks;
     for (int i = 0; i < count; ++i) {
         const Tool tool = kinds[i % 8];
@@ -60,7 +46,7 @@ struct Marked {
     explicit Marked(int count)
     {
         canvas.resize(1300, 760);
-        canvas.set_snip(snip_picture());
+        canvas.set_snip(screen_picture());
         AnnotationCanvasTestAccess{canvas}.strokes() = every_kind(count);
         canvas.show();
         QCoreApplication::processEvents();

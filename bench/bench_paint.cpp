@@ -2,6 +2,8 @@
 // frame of a pen stroke, and the flattened image. Each figure is also printed as a
 // ratio to a floor measured in the same run (a plain blit), so it holds on a noisy
 // machine.
+#include "screen_picture.h"
+
 #include "annotation/annotation_canvas.h"
 #include "capture/snip_overlay.h"
 #include "output/output_files.h"
@@ -20,11 +22,6 @@
 #include <random>
 #include <string>
 
-namespace {
-
-constexpr int SCREEN_W = 3840, SCREEN_H = 2160;
-
-// An opaque picture with detail everywhere, like a real screen grab.
 const QPixmap& screen_picture()
 {
     static QPixmap picture = [] {
@@ -38,6 +35,8 @@ const QPixmap& screen_picture()
     }();
     return picture;
 }
+
+namespace {
 
 // A frame: the event, then whatever repaint it asked for, painted and flushed.
 void settle()
