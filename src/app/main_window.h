@@ -118,12 +118,16 @@ private:
     void _setup_tray();
     void _say_once(const QString& note);
     void _say_notice();
+    // While the window waits in the tray: to the task bar when the tray's host goes,
+    // back to the tray when one comes.
+    void _on_tray_host_changed();
 
     SnipMode _snip_mode;
     std::unique_ptr<WindowPresence> _presence;  // the one owner of where the window is
     std::unique_ptr<CaptureWorkflow> _capture;
     bool _canvas_visible = false;
     bool _really_close = false;
+    bool _back_to_tray = false;  // put in the task bar when the tray's host went
     QString _notice_on_show;  // said in a box the next time the window shows
 
     CustomTitleBar* title_bar = nullptr;

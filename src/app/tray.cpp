@@ -28,6 +28,11 @@ QIcon draw_tray_icon()
 
 }  // namespace
 
+namespace {
+// How often the window looks whether the tray it waits in is still there.
+constexpr int TRAY_WATCH_MS = 1000;
+}  // namespace
+
 void MainWindow::_setup_tray()
 {
     const QIcon icon = draw_tray_icon();
@@ -52,6 +57,28 @@ void MainWindow::_setup_tray()
     _tray->setToolTip(program_title() + QStringLiteral("\nClic para mostrar"));
     new TrayRegistration(_tray);
     _tray->show();
+    // The tray's host can go (a panel that crashed or was restarted) and come back;
+    // Qt tells no one, so the window looks, while the tray is what it depends on.
+    auto* watch = new QTimer(this);
+    watch->setInterval(TRAY_WATCH_MS);
+    connect(watch, &QTimer::timeout, this, &MainWindow::_on_tray_host_changed);
+    watch->start();
+}
+
+void MainWindow::_on_tray_host_changed()
+{
+    if (_presence->place() != WindowPresence::Place::InTray && !_back_to_tray)
+        return;
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!tray && _presence->place() == WindowPresence::Place::InTray) {
+        // Hidden with no icon left to bring it back: to the task bar instead.
+        _presence->minimise();
+        _back_to_tray = true;
+    } else if (tray && _back_to_tray) {
+        _back_to_tray = false;
+        if (_presence->place() == WindowPresence::Place::Minimised)
+            _tray_minimize();  // where the user had put it, unless they took it out since
+    }
 }
 
 void MainWindow::_tray_activated(QSystemTrayIcon::ActivationReason reason)
