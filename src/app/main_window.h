@@ -14,6 +14,7 @@ class CaptureWorkflow;
 class CustomTitleBar;
 class QFrame;
 class QMenu;
+class QTimer;
 class QVBoxLayout;
 class ToolbarRow;
 class WindowPresence;
@@ -136,5 +137,6 @@ private:
     AnnotationCanvas* canvas = nullptr;
     QVBoxLayout* _stack = nullptr;  // title bar, toolbar, separator, canvas, filler
     QSystemTrayIcon* _tray = nullptr;
+    QTimer* _tray_watch = nullptr;  // runs while the window waits in the tray
     std::unique_ptr<QMenu> _tray_menu;
 };

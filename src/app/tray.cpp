@@ -58,17 +58,18 @@ void MainWindow::_setup_tray()
     new TrayRegistration(_tray);
     _tray->show();
     // The tray's host can go (a panel that crashed or was restarted) and come back;
-    // Qt tells no one, so the window looks, while the tray is what it depends on.
-    auto* watch = new QTimer(this);
-    watch->setInterval(TRAY_WATCH_MS);
-    connect(watch, &QTimer::timeout, this, &MainWindow::_on_tray_host_changed);
-    watch->start();
+    // Qt tells no one, so the window looks while it waits in the tray.
+    _tray_watch = new QTimer(this);
+    _tray_watch->setInterval(TRAY_WATCH_MS);
+    connect(_tray_watch, &QTimer::timeout, this, &MainWindow::_on_tray_host_changed);
 }
 
 void MainWindow::_on_tray_host_changed()
 {
-    if (_presence->place() != WindowPresence::Place::InTray && !_back_to_tray)
+    if (_presence->place() != WindowPresence::Place::InTray && !_back_to_tray) {
+        _tray_watch->stop();  // the user took the window out of the tray
         return;
+    }
     const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
     if (!tray && _presence->place() == WindowPresence::Place::InTray) {
         // Hidden with no icon left to bring it back: to the task bar instead.
@@ -95,6 +96,7 @@ void MainWindow::_tray_minimize()
         return;
     }
     _presence->to_tray();
+    _tray_watch->start();
     // Put away in the tray, the program keeps no screen-sized buffer.
     if (!_capture->capturing())
         _capture->release_overlay();

@@ -40,6 +40,9 @@ std::vector<xcb_keycode_t> keycodes_for(xcb_connection_t* c, xcb_keysym_t keysym
 PrintKeyGrab::PrintKeyGrab(QObject* parent)
     : QObject(parent)
 {
+    _settle.setSingleShot(true);
+    _settle.setInterval(KEYMAP_SETTLE_MS);
+    connect(&_settle, &QTimer::timeout, this, &PrintKeyGrab::_regrab);
     if (!QX11Info::isPlatformX11())
         return;
     _grabbed = _grab();
@@ -105,6 +108,12 @@ bool PrintKeyGrab::_keymap_changed(const void* message) const
     return _xkb_first_event >= 0 && type == _xkb_first_event && event->pad0 <= 1;
 }
 
+void PrintKeyGrab::_regrab()
+{
+    _ungrab();
+    _grabbed = _grab();
+}
+
 bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, long*)
 {
     if (type != "xcb_generic_event_t")
@@ -112,8 +121,7 @@ bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, long
     const auto* event = static_cast<xcb_generic_event_t*>(message);
     if (_keymap_changed(event)) {
         // Qt reads the new keymap too: the event goes on.
-        _ungrab();
-        _grabbed = _grab();
+        _settle.start();
         return false;
     }
     if ((event->response_type & ~0x80) != XCB_KEY_PRESS)

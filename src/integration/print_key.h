@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QTimer>
 #include <vector>
 
 // The Print key, taken for the program on the X11 root window through Qt's own
@@ -28,8 +29,15 @@ private:
     // Whether event says the keymap changed: the core MappingNotify, or XKB's own
     // notices, which a client that speaks XKB (Qt) gets instead.
     bool _keymap_changed(const void* event) const;
+    // The grab moved to the keys that give Print now: once a burst of changes is over.
+    void _regrab();
 
     std::vector<unsigned char> _keycodes;  // every key that gives Print
     bool _grabbed = false;
     int _xkb_first_event = -1;  // the XKB extension's event number, -1 without it
+    QTimer _settle;             // restarted by every keymap change
 };
+
+// How long the keymap must stay as it is before the grab follows it: a layout switch
+// or an xmodmap script sends dozens of changes, each worth eight round trips.
+constexpr int KEYMAP_SETTLE_MS = 150;
