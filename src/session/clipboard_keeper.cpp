@@ -3,16 +3,21 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 
 namespace {
 constexpr int ONE_HOUR_MS = 60 * 60 * 1000;
 }
 
-ClipboardKeeper::ClipboardKeeper(const QImage& picture, int lifetime_ms, QObject* parent)
+ClipboardKeeper::ClipboardKeeper(const QByteArray& png, int lifetime_ms, QObject* parent)
     : QObject(parent)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setImage(picture);
+    // The bytes as they are: every paste gets them at once, none encodes them again.
+    auto* offered = new QMimeData();
+    offered->setData(QStringLiteral("image/png"), png);
+    clipboard->setMimeData(offered);
     connect(clipboard, &QClipboard::changed, this, [this, clipboard](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
             emit done();
@@ -30,11 +35,12 @@ int run_clipboard_keeper(int& argc, char** argv)
     if (argc != 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const QImage picture(path);
+    QFile file(path);
+    const QByteArray png = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QFile::remove(path);
-    if (picture.isNull())
-        return 1;
-    ClipboardKeeper keeper(picture, ONE_HOUR_MS);
+    if (QImage::fromData(png, "PNG").isNull())
+        return 1;  // not a picture: nothing worth keeping
+    ClipboardKeeper keeper(png, ONE_HOUR_MS);
     QObject::connect(&keeper, &ClipboardKeeper::done, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -1,15 +1,16 @@
 #pragma once
-#include <QImage>
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
-// Serves one picture on the clipboard after the program that copied it has quit:
+// Serves one picture on the clipboard after the program that copied it has quit,
+// as the PNG bytes the program served, and as nothing else (it offered PNG only):
 // done as soon as another program owns the clipboard, or when lifetime is up, so
 // nothing lingers.
 class ClipboardKeeper : public QObject {
     Q_OBJECT
 public:
-    ClipboardKeeper(const QImage& picture, int lifetime_ms, QObject* parent = nullptr);
+    ClipboardKeeper(const QByteArray& png, int lifetime_ms, QObject* parent = nullptr);
 
 signals:
     void done();
