@@ -19,20 +19,25 @@ AnnotationCanvas::AnnotationCanvas(QWidget* parent)
 
 void AnnotationCanvas::set_snip(const QPixmap& pixmap)
 {
-    _lifted.reset();
-    _below_for.reset();
     // A grab that yielded nothing leaves the canvas without a snip: placeholder, no strokes.
     if (pixmap.isNull())
         _snip_pixmap.reset();
     else
         _snip_pixmap = pixmap;
+    _forget_marks();
+    update();
+}
+
+void AnnotationCanvas::_forget_marks()
+{
+    _lifted.reset();
+    _below_for.reset();
     _annotations.clear();
     ++_marks_serial;
     _current_stroke.reset();
     _history.clear();
     _selected.reset();
     _mark_drag.reset();
-    update();
 }
 
 void AnnotationCanvas::set_tool(Tool tool)
@@ -50,14 +55,7 @@ void AnnotationCanvas::set_pen_color(const QColor& color)
 
 void AnnotationCanvas::clear_annotations()
 {
-    _lifted.reset();
-    _below_for.reset();
-    _annotations.clear();
-    ++_marks_serial;
-    _current_stroke.reset();
-    _history.clear();
-    _selected.reset();
-    _mark_drag.reset();
+    _forget_marks();
     update();
     emit annotation_changed();
 }
@@ -101,11 +99,6 @@ void AnnotationCanvas::_after_edit(const Edit& edit)
     emit annotation_changed();
 }
 
-void AnnotationCanvas::_record(const Edit& edit)
-{
-    _history.record(edit);
-}
-
 int AnnotationCanvas::stroke_count() const
 {
     return _annotations.size();
@@ -132,7 +125,7 @@ bool AnnotationCanvas::delete_selected()
     _select(std::nullopt);
     _mark_drag.reset();
     _annotations.remove(i);
-    _record({i, gone, std::nullopt});
+    _history.record({i, gone, std::nullopt});
     _marks_changed(mark_bounds(gone));
     emit annotation_changed();
     return true;
@@ -149,7 +142,7 @@ bool AnnotationCanvas::recolour_selected(const QColor& color)
     if (before.color == color)
         return false;
     _annotations[i].color = color;
-    _record({i, before, _annotations[i]});
+    _history.record({i, before, _annotations[i]});
     _marks_changed(mark_bounds(before));
     emit annotation_changed();
     return true;
@@ -270,7 +263,7 @@ void AnnotationCanvas::_finish_mark()
     _drawing = false;
     if (mark_is_whole(mark)) {
         _annotations.append(mark);
-        _record({int(_annotations.size()) - 1, std::nullopt, mark});
+        _history.record({int(_annotations.size()) - 1, std::nullopt, mark});
         _marks_changed(mark_bounds(mark), true);
     } else {
         update(_canvas_area(mark_bounds(mark)));
@@ -296,7 +289,7 @@ int AnnotationCanvas::_handle_at(const QPoint& canvas_pos) const
         return -1;
     const QVector<QPoint> handles = mark_handles(_annotations[*_selected]);
     for (int i = 0; i < handles.size(); ++i) {
-        const QPointF at = QPointF(fit->rect.topLeft()) + QPointF(handles[i]) * fit->scale;
+        const QPointF at = image_to_canvas(*fit, handles[i]);
         if (std::abs(at.x() - canvas_pos.x()) <= PICK_REACH && std::abs(at.y() - canvas_pos.y()) <= PICK_REACH)
             return i;
     }
@@ -346,7 +339,7 @@ void AnnotationCanvas::_drop_selected()
     }
     if (now == drag.before || !mark_is_whole(now))
         return;  // a click (selected, nothing changed), or nothing kept
-    _record({*_selected, drag.before, now});
+    _history.record({*_selected, drag.before, now});
     emit annotation_changed();
 }
 

@@ -91,7 +91,8 @@ private:
     int _handle_at(const QPoint& canvas_pos) const;
     void _select(std::optional<int> index);
     void _after_edit(const Edit& edit);
-    void _record(const Edit& edit);
+    // No marks, no history, nothing picked up or in progress (a new snip, Clear).
+    void _forget_marks();
 
     void _paint_placeholder(QPainter& p);
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);

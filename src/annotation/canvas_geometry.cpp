@@ -14,6 +14,11 @@ std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size)
     return Fit{QRect((cw - sw) / 2, (ch - sh) / 2, sw, sh), scale};
 }
 
+QPointF image_to_canvas(const Fit& fit, const QPointF& image_point)
+{
+    return QPointF(fit.rect.topLeft()) + image_point * fit.scale;
+}
+
 std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
                                       const QSize& canvas_size)
 {

@@ -16,6 +16,9 @@ struct Fit {
 // enlarging as well as shrinking; nothing when either size is empty.
 std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size);
 
+// Where an image point lands on the canvas (canvas pixels, unrounded).
+QPointF image_to_canvas(const Fit& fit, const QPointF& image_point);
+
 // Canvas position to image coordinates, truncated toward zero and not clamped.
 std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
                                       const QSize& canvas_size);

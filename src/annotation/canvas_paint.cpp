@@ -120,7 +120,7 @@ void AnnotationCanvas::_paint_handles(QPainter& p, const Fit& fit)
     p.setPen(QPen(QColor(FLAT_BG), 1));
     p.setBrush(QColor(FLAT_ACCENT_BG));
     for (const QPoint& handle : mark_handles(_annotations[*_selected])) {
-        const QPointF at = QPointF(fit.rect.topLeft()) + QPointF(handle) * fit.scale;
+        const QPointF at = image_to_canvas(fit, handle);
         const QPoint centre = at.toPoint();
         p.drawRect(QRect(centre.x() - HANDLE_HALF, centre.y() - HANDLE_HALF, 2 * HANDLE_HALF,
                          2 * HANDLE_HALF));

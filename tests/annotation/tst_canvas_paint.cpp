@@ -5,6 +5,7 @@
 #include "support/fake_desktop.h"
 #include "support/test_access.h"
 #include "support/widget_events.h"
+#include "widgets/toolbar_row.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -38,10 +39,6 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
     if (!QTest::qWaitForWindowExposed(&fresh.window))
         qWarning("the fresh canvas was never exposed");
     return on_screen(&fresh.window);
-}
-QString tool_label_for(Tool tool)
-{
-    return QString::number(int(tool));
 }
 }  // namespace
 
@@ -130,7 +127,7 @@ private slots:
             QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
             send_mouse(&canvas, QEvent::MouseMove, shape.to);
             send_mouse(&canvas, QEvent::MouseButtonRelease, shape.to);
-            QVERIFY2(same(), qPrintable(tool_label_for(shape.tool)));
+            QVERIFY2(same(), qPrintable(tool_label(shape.tool)));
         }
         canvas.set_tool(AnnotationCanvas::TOOL_NONE);
         // The mark on top (the line) is lifted off the layer while it is dragged, and
