@@ -12,6 +12,7 @@
 #include "platform/screen_source.h"
 #include "session/clipboard_handover.h"
 #include "session/display_check.h"
+#include "session/paste_transfers.h"
 #include "session/quit_signals.h"
 #include "platform/temp_folder.h"
 #include "session/settings_folder.h"
@@ -178,6 +179,7 @@ int run_velquin(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(APPLICATION_ID));
     // Task bars that do not match the window to the menu entry show this one.
     QApplication::setWindowIcon(program_icon());
+    PasteTransfers pastes;  // a paste under way at quit is served to its end
     QuitSignals quit_signals;  // at once: a signal during start-up waits for the event loop
     ApplicationService service;
     if (claim_instance(&service) == InstanceClaim::AlreadyRunning) {
@@ -204,6 +206,6 @@ int run_velquin(int& argc, char** argv)
     GlobalShortcuts shortcuts;
     connect_requests(main_window, splash, quit_signals, service, print_key, shortcuts, source);
     const int status = app.exec();
-    hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display);
+    hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display, pastes);
     return status;
 }

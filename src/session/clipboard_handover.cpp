@@ -1,13 +1,13 @@
 #include "session/clipboard_handover.h"
 
-#include "platform/temp_folder.h"
-
 #include "platform/spawn.h"
+#include "platform/temp_folder.h"
+#include "session/paste_transfers.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -43,45 +43,29 @@ bool clipboard_manager_present()
 
 namespace {
 
-// Restarts a timer on every event of a paste: a program's request, and the property
-// changes by which it takes a large picture piece by piece.
-class PasteTraffic : public QAbstractNativeEventFilter {
-public:
-    explicit PasteTraffic(QTimer& quiet) : _quiet(quiet)
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~PasteTraffic() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray& type, void* message, long*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const int kind = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
-        if (kind == XCB_SELECTION_REQUEST || kind == XCB_PROPERTY_NOTIFY)
-            _quiet.start();
-        return false;
-    }
-
-private:
-    QTimer& _quiet;
-};
-
 // A paste asked for just before the quit is served to its end before anyone else
 // takes the clipboard: its request waits in the queue the event loop left, and a
-// large picture goes in pieces, each asked for. Runs until the clipboard has been
-// quiet for a moment (a few seconds at most).
-void finish_pastes_under_way()
+// large picture goes in pieces, each asked for, however slowly. Runs until the
+// clipboard has been quiet for a moment and no picture is on its way, or, past a
+// few seconds, only while one is.
+void finish_pastes_under_way(PasteTransfers& transfers)
 {
     constexpr int QUIET_MS = 300;
-    constexpr int LIMIT_MS = 5000;
+    constexpr int QUIET_LIMIT_MS = 5000;  // a program that keeps asking has had its chance
+    constexpr int LOOK_MS = 50;
+    QElapsedTimer running;
+    running.start();
+    transfers.restart_quiet();
     QEventLoop loop;
-    QTimer quiet;
-    quiet.setSingleShot(true);
-    quiet.setInterval(QUIET_MS);
-    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer::singleShot(LIMIT_MS, &loop, &QEventLoop::quit);
-    const PasteTraffic traffic(quiet);
-    quiet.start();
+    QTimer look;
+    look.setInterval(LOOK_MS);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&]() {
+        if (transfers.under_way())
+            return;
+        if (transfers.quiet_ms() >= QUIET_MS || running.elapsed() >= QUIET_LIMIT_MS)
+            loop.quit();
+    });
+    look.start();
     loop.exec();
 }
 
@@ -111,12 +95,13 @@ bool start_keeper(const QString& program, const QString& picture, const QString&
 
 }  // namespace
 
-bool hand_over_clipboard(const QString& keeper_program, const QString& display)
+bool hand_over_clipboard(const QString& keeper_program, const QString& display,
+                         PasteTransfers& pastes)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!QX11Info::isPlatformX11() || !clipboard->ownsClipboard())
         return false;
-    finish_pastes_under_way();
+    finish_pastes_under_way(pastes);
     if (!clipboard->ownsClipboard())
         return false;  // another program took it meanwhile
     // The bytes a paste gets: not encoded again.
@@ -142,6 +127,6 @@ bool hand_over_clipboard(const QString& keeper_program, const QString& display)
         loop.exec();
     // A paste asked of us just before the keeper took over is still ours to serve:
     // a large picture goes in pieces, and leaving midway would leave it hanging.
-    finish_pastes_under_way();
+    finish_pastes_under_way(pastes);
     return true;
 }

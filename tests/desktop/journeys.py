@@ -300,6 +300,45 @@ class Journey:
         xdo("key", *(["Escape"] if self.rng.random() < 0.5 else
                      ["Down"] * self.rng.randrange(1, 12) + ["Return"]))
 
+    def act_space(self):
+        if self.focus_main():
+            xdo("key", "space")
+
+    def act_return(self):
+        # To whatever has the keyboard: a notice, a dialog, the window, an overlay.
+        xdo("key", "Return")
+
+    def act_tab(self):
+        if self.focus_main():
+            xdo("key", *["Tab"] * self.rng.randrange(1, 8))
+
+    def act_dialog_during_delay(self):
+        # A capture with a delay, the window brought back meanwhile (as a task bar
+        # does) and a dialog opened: when the delay runs out, no overlay over it.
+        if not self.click_control("delay", TOOLBAR_ROW):
+            return
+        time.sleep(0.4)
+        xdo("key", "Home", "Down", "Down", "Return")  # two seconds
+        if not self.focus_main():
+            return
+        xdo("key", "ctrl+n")
+        time.sleep(0.3)
+        if self.main_id:
+            xdo("windowactivate", self.main_id)
+        time.sleep(0.3)
+        if self.rng.random() < 0.5:
+            self.click_control("about")
+        elif self.focus_main():
+            xdo("key", "ctrl+s")
+        time.sleep(2.5)
+        if self.desk.dialog() and self.desk.overlay():
+            self.fail("an overlay covers an open dialog")
+        xdo("key", "Escape")
+        time.sleep(0.3)
+        if self.click_control("delay", TOOLBAR_ROW):  # back to no delay
+            time.sleep(0.4)
+            xdo("key", "Home", "Return")
+
     def act_delete_mark(self):
         if self.focus_main():
             xdo("key", "Delete")
@@ -318,14 +357,15 @@ class Journey:
     # The window mix: the window's own movers weigh more, the dialogs and the bus none.
     WINDOW_MIX = {"ctrl_n": 3, "print": 3, "escape": 8, "right_click": 2, "drag": 1,
                   "minimise_button": 6, "tray_click": 2, "tray_show": 1, "tray_capture": 1,
-                  "task_bar": 4, "copy_and_paste": 1}
+                  "task_bar": 4, "copy_and_paste": 1, "space": 2, "return": 2, "tab": 1}
     ACTIONS = [
         ("ctrl_n", 6), ("print", 6), ("escape", 6), ("right_click", 2), ("drag", 5),
         ("save_dialog", 3), ("about", 3), ("minimise_button", 4), ("close_button", 1),
         ("tray_click", 4), ("tray_show", 2), ("tray_capture", 3), ("tray_quit", 1),
         ("task_bar", 4), ("activate", 4), ("activate_action", 4), ("delay", 1),
         ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
-        ("delete_mark", 2), ("undo_redo", 2),
+        ("delete_mark", 2), ("undo_redo", 2), ("space", 2), ("return", 2), ("tab", 1),
+        ("dialog_during_delay", 1),
     ]
 
     # ---- invariants -------------------------------------------------------------
@@ -408,6 +448,10 @@ class Journey:
                 self.fail("the window stays hidden while the desktop does not answer")
             if self.desk.overlay() or self.desk.main_window():
                 return self.check_way_back()
+        # An answer that just came is on its way to the overlay: a user sees it come
+        # before they reach for the tray (a click then would land on the overlay).
+        if self.portal and wait_until(lambda: self.desk.main_window() or self.desk.overlay(), 3):
+            return self.check_way_back()
         # One way back, on its own: a tray click, or the desktop's Activate.
         if self.rng.random() < 0.7:
             way, action = "a tray click", self.act_tray_click

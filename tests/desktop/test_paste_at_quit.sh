@@ -2,8 +2,9 @@
 # A paste under way when the program is told to end (SIGTERM, or "Salir") is served
 # to its end: the pasting program gets the whole picture, not a hang. A picture of
 # noise makes the PNG large enough to go in pieces (INCR). "late": the paste is asked
-# for after the signal, while the keeper takes the clipboard over.
-#   test_paste_at_quit.sh [signal|salir|late]
+# for after the signal, while the keeper takes the clipboard over. "slow": the
+# pasting program takes each piece a second after it is offered, as over a slow link.
+#   test_paste_at_quit.sh [signal|salir|late|slow]
 source "$(dirname "$0")/lib.sh"
 in_xsession 3840x2160 "$@"
 how=${1:-signal}
@@ -21,6 +22,9 @@ xdotool key ctrl+c   # its PNG is encoded while the paste below waits for it
 sleep 0.3
 
 paste() { timeout 60 xclip -selection clipboard -t image/png -o > "$1" 2>/dev/null; }
+if [ "$how" = slow ]; then
+  paste() { timeout 60 "$VELQUIN_SLOW_PASTE" 1000 > "$1" 2> "$WORK/pieces"; }
+fi
 if [ "$how" = salir ]; then
   tray_menu_shown_keys() { tray_menu_keys Up; }
   tray_menu_shown_keys   # the menu open on "Salir", ready
@@ -34,9 +38,12 @@ paster=$!
 sleep 0.05
 case $how in
   salir) xdotool key Return ;;
-  signal) kill -TERM "$VELQUIN_PID" ;;
+  signal|slow) kill -TERM "$VELQUIN_PID" ;;
 esac
-wait "$paster" || fail "the paste asked for at quit got nothing (xclip: $?)"
+wait "$paster" || fail "the paste asked for at quit got nothing (status $?)"
+if [ "$how" = slow ]; then
+  [ "$(grep -c piece "$WORK/pieces")" -ge 2 ] || fail "the picture did not go in pieces: nothing slow was tried"
+fi
 wait_velquin_gone 20 || fail "the program did not end"
 VELQUIN_PID=""
 paste "$WORK/later.png" || fail "nothing to paste once the program has ended"
