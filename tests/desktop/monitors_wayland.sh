@@ -13,21 +13,39 @@
 # scales only), so there only the edges of the pictures' 16-pixel blocks may differ.
 # As an X11 client (xcb), whose full-screen windows sway would pile on one output,
 # the program keeps to one overlay, on the output its window was on (the first).
-#   monitors_wayland.sh "LAYOUT" [wayland|xcb]   (see scripts/wayland-session)
+# CHANGES, if given, are sway output commands separated by "," (as "HEADLESS-1 scale
+# 1.5"), made as a user does in the display settings: once the desktop runs, before
+# the program starts, or with WHEN "running", after a first capture of the layout
+# as it was.
+#   monitors_wayland.sh "LAYOUT" [wayland|xcb] ["CHANGES" [before|running]]
+#   (LAYOUT: see scripts/wayland-session)
 source "$(dirname "$0")/lib.sh"
 in_wayland_session "${1:?a layout of outputs}" "$@"
 
 read -r -a OUTPUTS <<< "$VELQUIN_WL_OUTPUTS"
+PLATFORM=${2:-wayland}
+export QT_QPA_PLATFORM=$PLATFORM
+make_changes() {
+  local change changes
+  IFS=',' read -r -a changes <<< "${1:-}"
+  for change in "${changes[@]}"; do
+    # shellcheck disable=SC2086  # the words of a sway command
+    swaymsg output $change > /dev/null || fail "swaymsg could not make the change: $change"
+  done
+}
 # Each output's device size and scale, as sway reports them.
 declare -A SIZE SCALE
-while read -r name w h s; do
-  SIZE[$name]=${w}x$h SCALE[$name]=$s
-done < <(swaymsg -t get_outputs | python3 -c '
+read_layout() {
+  local name w h s
+  while read -r name w h s; do
+    SIZE[$name]=${w}x$h SCALE[$name]=$s
+  done < <(swaymsg -t get_outputs | python3 -c '
 import json, sys
 for o in json.load(sys.stdin):
     print(o["name"], o["current_mode"]["width"], o["current_mode"]["height"], o["scale"])')
-
-TOP_SCALE=$(printf '%s\n' "${SCALE[@]}" | sort -g | tail -n1)
+  TOP_SCALE=$(printf '%s\n' "${SCALE[@]}" | sort -g | tail -n1)
+}
+read_layout
 # Whether output NAME has the portal picture's scale, so its pixels come through
 # exact in a snip, and in an overlay (WHAT=overlay) if the scale is whole too.
 exact_on() {
@@ -38,13 +56,13 @@ exact_on() {
 # rounding), but for block edges where the pictures were resampled (EXACT=no).
 looks_like() {  # looks_like GOT WANT EXACT
   [ "$(identify -format %wx%h "$1")" = "$(identify -format %wx%h "$2")" ] || return 1
-  local differing total
-  differing=$(compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 | awk '{print int($1)}')
-  total=$(identify -format '%[fx:w*h]' "$2")
+  local differing w h
+  differing=$(compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 | awk '{printf "%d", $1}')
+  read -r w h < <(identify -format '%w %h' "$2")
   if [ "$3" = yes ]; then
     [ "$differing" = 0 ]
   else
-    [ "$differing" -le $((total * 30 / 100)) ]
+    [ "$differing" -le $((w * h * 30 / 100)) ]
   fi
 }
 output_is() {
@@ -57,7 +75,6 @@ output_shows() {
   grim -o "$1" "$WORK/out-$1.png" 2> /dev/null &&
     compare -metric MAE "$WORK/out-$1.png" "$2" null: 2>&1 | awk -F'[()]' '{exit !($2 < 0.05)}'
 }
-PLATFORM=${2:-wayland}
 # The outputs that show an overlay: every one, but for an X11 client.
 OVERLAID=("${OUTPUTS[@]}")
 [ "$PLATFORM" = xcb ] && OVERLAID=("${OUTPUTS[0]}")
@@ -85,10 +102,40 @@ for o in "${OUTPUTS[@]}"; do
 done
 first=${OUTPUTS[0]}
 
-export QT_QPA_PLATFORM=$PLATFORM
-start_velquin
-wait_for 15 wl_main_window_shown || fail "no main window"
-sleep 0.5
+if [ "${4:-before}" = running ]; then
+  start_velquin
+  wait_for 15 wl_main_window_shown || fail "no main window"
+  sleep 0.5
+  wl_keys -M ctrl n -m ctrl
+  main_hidden() { ! wl_main_window_shown; }
+  wait_for 15 main_hidden || fail "Ctrl+N did not start a capture"
+  sleep 2
+  wl_keys -k Escape
+  wait_for 15 wl_main_window_shown || fail "no main window after the first capture"
+fi
+if [ -n "${3:-}" ]; then
+  make_changes "$3"
+  sleep 2
+  read_layout
+  # The pictures as the outputs show them now, with the window out of the way.
+  [ -z "$VELQUIN_PID" ] || swaymsg "[app_id=velquin] move scratchpad" > /dev/null
+  sleep 1
+  for o in "${OUTPUTS[@]}"; do
+    grim -o "$o" "$WORK/$o.png" || fail "grim could not read $o"
+    wl_dimmed "$WORK/$o.png" "$WORK/$o-dimmed.png"
+  done
+  if [ -n "$VELQUIN_PID" ]; then
+    swaymsg "[app_id=velquin] scratchpad show, focus" > /dev/null || fail "swaymsg could not bring the window back"
+    wait_for 15 wl_main_window_shown || fail "no main window after the change"
+    sleep 0.5
+  fi
+fi
+
+if [ -z "$VELQUIN_PID" ]; then
+  start_velquin
+  wait_for 15 wl_main_window_shown || fail "no main window"
+  sleep 0.5
+fi
 
 wl_keys -M ctrl n -m ctrl
 keep_outputs() { [ -n "${VELQUIN_KEEP:-}" ] && cp "$WORK"/out-*.png "$WORK"/*-dimmed.png "$VELQUIN_KEEP/" 2>/dev/null; }
