@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/screen_pictures.h"
 #include "common/ids.h"
 #include "platform/screen_source.h"
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class Desktop;
-class PortalScreenshot;
 class SnipOverlay;
 class QScreen;
 class QTimer;
@@ -25,9 +25,6 @@ int capture_delay_ms(int delay_index);
 // The snip mode for the mode drop-down's index (rectangle for anything unknown).
 SnipMode snip_mode_for_index(int index);
 
-// The whole of a screen as a snip, taken at once; nothing without a screen.
-std::optional<QPixmap> take_full_screen(Desktop& desktop, QScreen* screen);
-
 // What the user is told when no picture of the screen could be had.
 constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
 constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
@@ -39,6 +36,7 @@ enum class CaptureStage {
     Idle,           // none under way
     Waiting,        // the delay, and the window leaving the screen
     PortalPending,  // the desktop's screenshot portal has not answered yet
+    PortalOverdue,  // nor past its patience: the window is back; an answer still goes on
     OverlaysOpen,   // the user picks on the frozen screens
 };
 
@@ -61,9 +59,6 @@ constexpr const char CAPTURE_REFUSED_TEXT[] =
 constexpr const char CAPTURE_UNANSWERED_TEXT[] =
     "El escritorio no respondió a la petición de captura. Puede pedir otra captura; "
     "si el escritorio aún responde, la captura sigue.";
-// How long a portal request may go unanswered before the window comes back: GNOME's
-// portal gives up on its own question after 25 s without saying so.
-constexpr int PORTAL_PATIENCE_MS = 25000;
 
 // One capture from the request to the snip, in every mode, with the screen source
 // chosen at start: puts the window out of the picture (through its WindowPresence),
@@ -79,6 +74,8 @@ public:
     // moved only through presence.
     CaptureWorkflow(QWidget* window, WindowPresence* presence, ScreenSource source,
                     QObject* parent = nullptr);
+    CaptureWorkflow(QWidget* window, WindowPresence* presence,
+                    std::unique_ptr<ScreenPictures> pictures, QObject* parent = nullptr);
     ~CaptureWorkflow() override;
 
     // A capture asked for, from any entry point. With a dialog of the program open,
@@ -113,7 +110,7 @@ signals:
     void finished();
     // No picture of the screen could be had: nothing was shown. text says why.
     void failed(const QString& text);
-    // The portal kept the request past PORTAL_PATIENCE_MS: the window is back.
+    // The source kept the request past its patience: the window is back.
     void unanswered();
     // A dialog of the program opened while the capture waited: nothing was shown
     // under it, the window and the dialog are in front (the answer to a request
@@ -129,10 +126,10 @@ private:
     // Where a capture is about to show itself: ends it, refused, when a modal
     // dialog has opened since the request.
     bool _dialog_in_the_way();
-    void _capture_through_portal(SnipMode mode);
-    void _on_portal_picture(SnipMode mode, const QImage& picture);
-    void _on_portal_patience_over();
-    void _take_full_screen();
+    void _on_pictures(SnipMode mode, const ScreenCut& cut);
+    void _on_pictures_failed(bool refused);
+    void _on_patience_over();
+    void _take_full_screen(const ScreenCut& cut);
     // Emits due once the window is off the screen (or after a limit).
     void _when_window_gone(int waited_ms);
     // One overlay a screen, made with their connections when first needed and again
@@ -140,29 +137,24 @@ private:
     void _ensure_overlays(SnipMode mode);
     // The screens that get an overlay: every one, but under Xwayland.
     QList<QScreen*> _overlay_screens() const;
-    // Shows every overlay: over its screen's picture, grabbed now, or cut from the
-    // portal's picture of the whole desktop.
-    void _show_overlays(SnipMode mode, const std::optional<QImage>& desktop_picture);
-    // Each overlay's picture, in the overlays' order: every screen is grabbed before
+    // Shows every overlay over its screen's picture. Every picture is cut before
     // any overlay shows (one frozen moment, and no overlay in another's picture).
-    std::vector<QPixmap> _overlay_pictures(const std::optional<QImage>& desktop_picture) const;
+    void _show_overlays(SnipMode mode, const ScreenCut& cut);
     SnipOverlay* _focused_overlay() const;
     // Any overlay that closes (a snip, Esc, a right click) closes them all.
     void _on_overlay_closed();
+    void _close_overlays();
     void _on_snip(const QPixmap& snip);
     void _on_screens_changed();
-    void _forget_portal_request();
-    void _end();
+    void _forget_request();
+    // The capture ends, with a snip or without: the window comes back as it should.
+    void _finish(bool with_snip);
 
     QWidget* _window;
     WindowPresence* _presence;
-    const ScreenSource _source;
+    const std::unique_ptr<ScreenPictures> _pictures;
     CaptureStage _stage = CaptureStage::Idle;
     int _generation = 0;  // which capture a deferred step belongs to
-    bool _snip_arrived = false;
-    bool _portal_gave_up = false;  // the window came back without the portal's answer
     std::vector<std::unique_ptr<SnipOverlay>> _overlays;
-    PortalScreenshot* _portal = nullptr;
-    QImage _portal_target;  // made ready during the wait, handed to the next request
-    QTimer* _portal_patience = nullptr;
+    QTimer* _patience = nullptr;
 };

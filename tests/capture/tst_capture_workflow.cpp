@@ -1,4 +1,6 @@
+#include "capture/screen_pictures.h"
 #include "platform/screen_source.h"
+#include "platform/window_presence.h"
 #include "support/snipped_window.h"
 #include "support/widget_events.h"
 #include "widgets/flat_controls.h"
@@ -18,6 +20,59 @@ struct ShownWindow {
     ShownWindow()
     {
         fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
+        window.show();
+    }
+};
+
+// A desktop that hands the pictures over when the test says so, with a short patience.
+class HeldPictures : public ScreenPictures {
+public:
+    explicit HeldPictures(int& asked, int& forgotten) : _asked(asked), _forgotten(forgotten) {}
+    bool from_desktop() const override { return true; }
+    int patience_ms() const override { return 200; }
+    void prepare(const QList<QScreen*>&) override {}
+    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(bool)>) override
+    {
+        ++_asked;
+        _ready = std::move(ready);
+    }
+    void forget() override
+    {
+        if (_ready)
+            ++_forgotten;
+        _ready = nullptr;
+    }
+    void release() override {}
+    // The desktop's answer: a grey picture of each screen.
+    void answer()
+    {
+        std::exchange(_ready, nullptr)([](QScreen* screen, bool) {
+            QPixmap picture(screen->geometry().size());
+            picture.fill(Qt::gray);
+            return picture;
+        });
+    }
+
+private:
+    int& _asked;
+    int& _forgotten;
+    std::function<void(const ScreenCut&)> _ready;
+};
+
+// A window, where it is, and a capture workflow over held pictures.
+struct HeldCapture {
+    FakeDesktopScope fake;
+    QWidget window;
+    WindowPresence presence{&window};
+    int asked = 0;
+    int forgotten = 0;
+    HeldPictures* pictures = new HeldPictures(asked, forgotten);
+    CaptureWorkflow workflow{&window, &presence, std::unique_ptr<ScreenPictures>(pictures)};
+    HeldCapture()
+    {
+        QObject::connect(&workflow, &CaptureWorkflow::due, &workflow,
+                         [this]() { workflow.take(SnipOverlay::RECTANGULAR); });
+        window.resize(300, 200);
         window.show();
     }
 };
@@ -249,6 +304,44 @@ private slots:
         QVERIFY(in.overlay()->isVisible());
         QTest::keyClick(in.overlay(), Qt::Key_Escape);
         QVERIFY(window.isVisible() && !window.isMinimized());
+
+        // The next capture, asked for by nobody, goes back where it found the window.
+        window._start_capture();
+        QTRY_VERIFY_WITH_TIMEOUT(in.overlay() && in.overlay()->isVisible(), 2000);
+        QTest::keyClick(in.overlay(), Qt::Key_Escape);
+        QVERIFY(window.isMinimized());
+    }
+
+    // A desktop that keeps the request past its patience: the window comes back with
+    // a notice; its late answer still opens the overlay, with the window out of the
+    // picture again; a request then replaces the one still out.
+    void desktop_out_of_patience()
+    {
+        HeldCapture held;
+        QSignalSpy unanswered(&held.workflow, &CaptureWorkflow::unanswered);
+        QCOMPARE(held.workflow.request(0, SnipOverlay::RECTANGULAR), CaptureAnswer::Started);
+        QTRY_COMPARE_WITH_TIMEOUT(held.workflow.stage(), CaptureStage::PortalPending, 2000);
+        QVERIFY(!held.window.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(unanswered.count(), 1, 2000);
+        QCOMPARE(held.workflow.stage(), CaptureStage::PortalOverdue);
+        QVERIFY(held.window.isVisible());
+
+        held.pictures->answer();
+        QCOMPARE(held.workflow.stage(), CaptureStage::OverlaysOpen);
+        QVERIFY(held.workflow.overlay()->isVisible());
+        QVERIFY(!held.window.isVisible());
+        QTest::keyClick(held.workflow.overlay(), Qt::Key_Escape);
+        QCOMPARE(held.workflow.stage(), CaptureStage::Idle);
+        QVERIFY(held.window.isVisible());
+        QCOMPARE(unanswered.count(), 1);
+
+        // Overdue again, and asked again: a new request, the old one given up.
+        held.workflow.request(0, SnipOverlay::RECTANGULAR);
+        QTRY_COMPARE_WITH_TIMEOUT(unanswered.count(), 2, 2000);
+        QCOMPARE(held.workflow.request(0, SnipOverlay::RECTANGULAR), CaptureAnswer::Started);
+        QCOMPARE(held.forgotten, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(held.asked, 3, 2000);
+        QCOMPARE(held.workflow.stage(), CaptureStage::PortalPending);
     }
 
     // A mode asked for over the bus while a capture waits is not the waiting

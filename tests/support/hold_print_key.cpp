@@ -1,11 +1,13 @@
 // Another program that holds the Print key: grabs it on the root window, in every
-// lock-key variant, and keeps it until killed. For the desktop tests.
+// lock-key variant, and keeps it until killed. For the desktop tests. Given a
+// keycode, it holds that key instead. Exits 2 when another program holds the key.
+//   hold_print_key [KEYCODE]
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-int main()
+int main(int argc, char** argv)
 {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
@@ -20,6 +22,8 @@ int main()
     for (int i = 0; i < count * map->keysyms_per_keycode && !print; ++i)
         if (syms[i] == 0xff61)
             print = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
+    if (argc > 1)
+        print = xcb_keycode_t(std::atoi(argv[1]));
     const uint16_t variants[] = {0, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK,
                                  XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
     for (uint16_t m : variants) {

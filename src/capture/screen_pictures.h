@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/screen_source.h"
+
+#include <QList>
+#include <QPixmap>
+#include <functional>
+#include <memory>
+
+class QScreen;
+
+// How long a portal request may go unanswered before the window comes back: GNOME's
+// portal gives up on its own question after 25 s without saying so.
+constexpr int PORTAL_PATIENCE_MS = 25000;
+
+// Cuts one screen's picture out of what a source answered: device pixels, at the
+// screen's own scale; whole_screen: for a snip of its own memory. A null pixmap
+// where the screen could not be had.
+using ScreenCut = std::function<QPixmap(QScreen* screen, bool whole_screen)>;
+
+// Where a capture's pictures of the screens come from, chosen once at start: the
+// program's own grab, answered at once, or the desktop's screenshot portal, answered
+// through the event loop, later or never. One question at a time: the newest
+// replaces one still out. Answered once, with ready or with failed, unless the
+// question is forgotten first.
+class ScreenPictures {
+public:
+    virtual ~ScreenPictures() = default;
+
+    // Whether the desktop hands the pictures over (a Wayland session): the pointer
+    // is not known away from the program's windows, the window leaves the picture
+    // hidden (a minimise may not be honoured), and the overlays' windows are made
+    // when the answer comes, not ahead.
+    virtual bool from_desktop() const = 0;
+    // How long the user may be kept waiting for an answer before the window comes
+    // back; 0 for one that comes at once.
+    virtual int patience_ms() const = 0;
+    // Makes the memory the next pictures go into ready before they are asked for.
+    virtual void prepare(const QList<QScreen*>& screens) = 0;
+    virtual void ask(std::function<void(const ScreenCut&)> ready,
+                     std::function<void(bool refused)> failed) = 0;
+    // Gives the question out up: nothing more comes of it.
+    virtual void forget() = 0;
+    // Lets the memory kept for the next pictures go.
+    virtual void release() = 0;
+};
+
+std::unique_ptr<ScreenPictures> make_screen_pictures(ScreenSource source);
