@@ -42,7 +42,10 @@ read_layout() {
   done < <(swaymsg -t get_outputs | python3 -c '
 import json, sys
 for o in json.load(sys.stdin):
-    print(o["name"], o["current_mode"]["width"], o["current_mode"]["height"], o["scale"])')
+    w, h = o["current_mode"]["width"], o["current_mode"]["height"]
+    if o["transform"].endswith(("90", "270")):
+        w, h = h, w  # a turned output shows its mode on its side
+    print(o["name"], w, h, o["scale"])')
   TOP_SCALE=$(printf '%s\n' "${SCALE[@]}" | sort -g | tail -n1)
 }
 read_layout
