@@ -120,7 +120,9 @@ program_for_others() {
 # again. Fails, as xdotool does, when nothing is found.
 window_search() {
   local answer _
-  for _ in 1 2 3 4 5; do
+  # On a loaded machine a search is slow and windows keep going meanwhile: a few
+  # searches in a row may end at an error (1 in 300 gave five) before one does not.
+  for _ in $(seq 20); do
     answer=$(xdotool search "$@" 2>&1)
     [[ $answer == *"X Error"* ]] || break
   done
