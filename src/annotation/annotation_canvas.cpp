@@ -1,4 +1,5 @@
 #include "annotation/annotation_canvas.h"
+#include "annotation/step_marker.h"
 
 #include "annotation/mark_geometry.h"
 
@@ -225,9 +226,12 @@ void AnnotationCanvas::contextMenuEvent(QContextMenuEvent* event)
 void AnnotationCanvas::_start_mark(const QPoint& point)
 {
     const ToolRow& row = tool_row(_current_tool);
-    const MarkWidths widths{_pen_width, _eraser_width, shape_width(_snip_pixmap->size())};
+    const MarkWidths widths{_pen_width, _eraser_width, shape_width(_snip_pixmap->size()),
+                            text_size(_snip_pixmap->size())};
     _drawing = true;
     _current_stroke = Stroke{row.tool, row.color(_pen_color), row.width(widths), {point}};
+    if (row.tool == Tool::Number)
+        _current_stroke->number = next_step_number(_annotations);
     if (!row.freehand)
         _current_stroke->points.append(point);  // the far end follows the pointer
 }

@@ -35,6 +35,8 @@ std::optional<Tool> tool_for_key(int key)
         return Tool::Ellipse;
     case Qt::Key_X:
         return Tool::Cover;
+    case Qt::Key_N:
+        return Tool::Number;
     default:
         return std::nullopt;
     }
@@ -44,7 +46,7 @@ void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
                       const std::function<void(Tool)>& choose_tool)
 {
     for (Tool tool : {Tool::Pen, Tool::Highlighter, Tool::Eraser, Tool::Arrow, Tool::Line,
-                      Tool::Rectangle, Tool::Ellipse, Tool::Cover})
+                      Tool::Rectangle, Tool::Ellipse, Tool::Cover, Tool::Number})
         menu.addAction(tool_label(tool), [choose_tool, tool]() { choose_tool(tool); });
     menu.addSeparator();
     auto* canvas_ptr = const_cast<AnnotationCanvas*>(&canvas);

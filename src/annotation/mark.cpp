@@ -1,6 +1,7 @@
 #include "annotation/mark.h"
 
 #include "annotation/mark_geometry.h"
+#include "annotation/step_marker.h"
 #include "common/geometry.h"
 
 #include <QPainter>
@@ -161,6 +162,21 @@ bool cover_hits(const Mark& mark, const QPointF& p, double reach)
     return cover_bounds(mark).adjusted(-reach, -reach, reach, reach).contains(p);
 }
 
+// ---- the numbered step ----
+
+QRectF step_bounds(const Mark& mark)
+{
+    return step_circle(mark.points[0], mark.width, mark.number).adjusted(-1, -1, 1, 1);
+}
+
+bool step_hits(const Mark& mark, const QPointF& p, double reach)
+{
+    return step_bounds(mark).adjusted(-reach, -reach, reach, reach).contains(p);
+}
+
+// A step is placed where the press was: a drag does not move it.
+QPoint stays(const QPoint& start, const QPoint&, bool) { return start; }
+
 // ---- nothing ----
 
 void paint_nothing(QPainter&, const Mark&) {}
@@ -174,6 +190,7 @@ QColor cover_color(const QColor&) { return COVER_COLOR; }
 int pen_width(const MarkWidths& w) { return w.pen; }
 int eraser_width(const MarkWidths& w) { return w.eraser; }
 int shape_width_of(const MarkWidths& w) { return w.shape; }
+int text_width(const MarkWidths& w) { return w.text; }
 int no_width(const MarkWidths&) { return 0; }
 QPoint as_is(const QPoint&, const QPoint& now, bool) { return now; }
 
@@ -191,6 +208,7 @@ const ToolRow ROWS[] = {
     {Tool::Ellipse, false, true, true, pen_color, shape_width_of, box_end, paint_ellipse, box_bounds,
      ellipse_hits},
     {Tool::Cover, false, true, false, cover_color, no_width, box_end, paint_cover, cover_bounds, cover_hits},
+    {Tool::Number, false, true, true, pen_color, text_width, stays, paint_step, step_bounds, step_hits},
 };
 
 bool has_box(Tool tool)
@@ -241,7 +259,7 @@ bool mark_is_whole(const Mark& mark)
     const ToolRow& row = tool_row(mark.tool);
     if (row.tool == Tool::None || mark.points.size() < 2)
         return false;
-    if (row.freehand)
+    if (row.freehand || mark.tool == Tool::Number)
         return true;
     const QPoint d = mark.points[1] - mark.points[0];
     return has_box(mark.tool) ? d.x() != 0 && d.y() != 0 : !d.isNull();
@@ -266,8 +284,8 @@ void paint_mark(QPainter& p, const Mark& mark)
 QVector<QPoint> mark_handles(const Mark& mark)
 {
     const ToolRow& row = tool_row(mark.tool);
-    if (!row.selectable || mark.points.size() < 2)
-        return {};
+    if (!row.selectable || mark.points.size() < 2 || mark.tool == Tool::Number)
+        return {};  // a step is moved whole, never stretched
     return has_box(mark.tool) ? box_corners(mark.points[0], mark.points[1])
                               : QVector<QPoint>{mark.points[0], mark.points[1]};
 }

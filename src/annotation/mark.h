@@ -15,16 +15,19 @@ class QPainterPath;
 
 // One mark on the snip. The freehand tools (pen, highlighter, eraser) keep every
 // pointer position in the order it came; a shape keeps its two ends (a line's or an
-// arrow's, or two opposite corners of a box), a cover the two corners of its box.
+// arrow's, or two opposite corners of a box), a cover the two corners of its box,
+// a numbered step its centre twice, its type height as its width, and its number.
 struct Stroke {
     Tool tool;
     QColor color;
     int width;
     QVector<QPoint> points;
+    int number = 0;  // a numbered step's
 
     bool operator==(const Stroke& o) const
     {
-        return tool == o.tool && color == o.color && width == o.width && points == o.points;
+        return tool == o.tool && color == o.color && width == o.width && points == o.points &&
+               number == o.number;
     }
     bool operator!=(const Stroke& o) const { return !(*this == o); }
 };
@@ -43,6 +46,7 @@ struct MarkWidths {
     int pen;     // pen and highlighter
     int eraser;
     int shape;   // shapes, after the snip's size (shape_width)
+    int text;    // numbered steps' type height, after the snip's size (text_size)
 };
 
 // How one tool behaves, from the press that starts a mark to its painting.

@@ -169,6 +169,7 @@ void FlatToolIconButton::paintEvent(QPaintEvent*)
         {"rectangle", &FlatToolIconButton::_draw_rectangle},
         {"ellipse", &FlatToolIconButton::_draw_ellipse},
         {"cover", &FlatToolIconButton::_draw_cover},
+        {"number", &FlatToolIconButton::_draw_number},
     };
     for (const auto& glyph : glyphs)
         if (tool_type == QLatin1String(glyph.type))
@@ -250,6 +251,17 @@ void FlatToolIconButton::_draw_ellipse(QPainter& p, int cx, int cy)
     p.setPen(QPen(QColor(FLAT_ICON_HI), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRect(cx - 7, cy - 5, 14, 10));
+}
+
+// A step marker: the figure one on a filled disc.
+void FlatToolIconButton::_draw_number(QPainter& p, int cx, int cy)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(FLAT_ICON_PEN));
+    p.drawEllipse(QRect(cx - 7, cy - 7, 15, 15));
+    p.setPen(round_pen(QColor("#FFFFFF"), 2));
+    p.drawLine(cx, cy - 4, cx, cy + 4);
+    p.drawLine(cx - 2, cy - 2, cx, cy - 4);
 }
 
 // Two lines of text with a solid bar over the one between them.

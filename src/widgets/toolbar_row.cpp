@@ -24,6 +24,7 @@ const struct {
     {Tool::Rectangle, "rectangle", "Rectángulo"},
     {Tool::Ellipse, "ellipse", "Elipse"},
     {Tool::Cover, "cover", "Tapar"},
+    {Tool::Number, "number", "Número"},
 };
 
 QFrame* vertical_separator()

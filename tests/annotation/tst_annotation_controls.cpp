@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("R") << int(Qt::Key_R) << Tool::Rectangle << "rectangle";
         QTest::newRow("E") << int(Qt::Key_E) << Tool::Ellipse << "ellipse";
         QTest::newRow("X") << int(Qt::Key_X) << Tool::Cover << "arrow";
+        QTest::newRow("N") << int(Qt::Key_N) << Tool::Number << "number";
     }
     void tool_keys_and_the_shapes_menu()
     {
@@ -104,7 +105,8 @@ private slots:
         QVERIFY(!bar.btn_pen->selected && !bar.btn_highlighter->selected && !bar.btn_eraser->selected);
         // The menu offers the same shapes, and names them.
         const QList<QAction*> items = bar.shapes_menu->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(items[4]->text(), QStringLiteral("Número"));
         QCOMPARE(items[2]->text(), QStringLiteral("Rectángulo"));
         items[1]->trigger();
         QCOMPARE(s.in.canvas_state().tool(), Tool::Line);
@@ -154,10 +156,11 @@ private slots:
             if (!action->isSeparator())
                 texts << action->text() + (action->isEnabled() ? "" : " (off)");
         QCOMPARE(texts, (QStringList{"Lápiz", "Marcador", "Borrador", "Flecha", "Línea", "Rectángulo",
-                                     "Elipse", "Tapar", "Deshacer", "Rehacer (off)", "Eliminar (off)"}));
+                                     "Elipse", "Tapar", "Número", "Deshacer", "Rehacer (off)",
+                                     "Eliminar (off)"}));
         menu.actions()[7]->trigger();
         QCOMPARE(chosen, Tool::Cover);
-        menu.actions()[9]->trigger();  // Deshacer
+        menu.actions()[10]->trigger();  // Deshacer
         QCOMPARE(s.strokes(), 0);
     }
 

@@ -2,6 +2,7 @@
 // that undo and redo walk.
 #include "annotation/annotation_canvas.h"
 #include "annotation/mark_geometry.h"
+#include "annotation/step_marker.h"
 
 #include "support/test_access.h"
 #include "support/widget_events.h"
@@ -115,6 +116,95 @@ private slots:
             if (QRect(0, 0, 200, 100).contains(middle))
                 QCOMPARE(flat.pixel(middle), ink);
         }
+    }
+
+    // Numbered steps: each click the next number, one more than the highest there;
+    // a deleted step's number comes back with an undo; picked up, moved and
+    // recoloured as a shape is.
+    void numbered_steps()
+    {
+        Canvas c;
+        auto place = [&c](QPoint at) { c.draw(Tool::Number, at, at + QPoint(15, 5)); };  // a drag places it at the press
+        auto numbers = [&c]() {
+            QVector<int> n;
+            for (const Stroke& mark : c.in.strokes())
+                n << mark.number;
+            return n;
+        };
+        place(QPoint(30, 30));
+        place(QPoint(90, 30));
+        place(QPoint(150, 30));
+        QCOMPARE(numbers(), (QVector<int>{1, 2, 3}));
+        QCOMPARE(c.in.strokes()[1].points, (QVector<QPoint>{QPoint(90, 30), QPoint(90, 30)}));
+        QCOMPARE(c.in.strokes()[1].width, 14);  // text_size of a 200 x 100 snip
+        c.drag_mark(QPoint(92, 31), QPoint(92, 31));
+        QVERIFY(c.canvas.delete_selected());
+        place(QPoint(90, 70));
+        QCOMPARE(numbers(), (QVector<int>{1, 3, 4}));
+        c.canvas.undo_last();
+        c.canvas.undo_last();
+        QCOMPARE(numbers(), (QVector<int>{1, 2, 3}));
+        c.drag_mark(QPoint(150, 30), QPoint(150, 30));
+        QVERIFY(c.canvas.delete_selected());
+        place(QPoint(150, 70));
+        QCOMPARE(numbers(), (QVector<int>{1, 2, 3}));
+        QCOMPARE(c.in.strokes()[2].points[0], QPoint(150, 70));
+
+        // Moved whole (no handles to stretch it by) and recoloured.
+        c.drag_mark(QPoint(30, 30), QPoint(40, 60));
+        QCOMPARE(c.in.strokes()[0].points, (QVector<QPoint>{QPoint(40, 60), QPoint(40, 60)}));
+        QVERIFY(c.canvas.recolour_selected(Qt::yellow));
+        QCOMPARE(c.in.strokes()[0].color, QColor(Qt::yellow));
+        QCOMPARE(mark_handles(c.in.strokes()[0]).size(), 0);
+    }
+
+    void step_number_contrast_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("number");
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("the pen's navy") << PEN_COLOR << QColor(Qt::white);
+        QTest::newRow("yellow") << QColor(Qt::yellow) << QColor(Qt::black);
+        QTest::newRow("pure blue") << QColor(Qt::blue) << QColor(Qt::white);
+        QTest::newRow("grey just under half") << QColor(127, 127, 127) << QColor(Qt::white);
+        QTest::newRow("grey at half") << QColor(128, 128, 128) << QColor(Qt::black);
+    }
+    void step_number_contrast()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(QColor, number);
+        QCOMPARE(step_number_color(fill), number);
+    }
+
+    // The size follows the snip; the circle widens for two and three digits; the
+    // flattened step is the canvas's at scale 1, its number in the contrasting colour.
+    void steps_read_at_every_size()
+    {
+        QCOMPARE(text_size(QSize(200, 100)), 14);
+        QCOMPARE(text_size(QSize(1920, 1080)), 27);
+        QCOMPARE(text_size(QSize(3840, 2160)), 54);
+        const QRectF one = step_circle(QPoint(50, 50), 20, 7);
+        QCOMPARE(one.width(), one.height());
+        QVERIFY(step_circle(QPoint(50, 50), 20, 42).width() > one.width());
+        QVERIFY(step_circle(QPoint(50, 50), 20, 123).width() > step_circle(QPoint(50, 50), 20, 42).width());
+
+        Canvas c;
+        c.canvas.set_pen_color(PEN_COLOR);
+        for (int i = 0; i < 12; ++i)
+            c.draw(Tool::Number, QPoint(100, 50), QPoint(100, 50));
+        const QImage flat = c.flat();
+        const QImage shown = c.canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown, flat);
+        const QRect circle = step_circle(QPoint(100, 50), 14, 12).toAlignedRect();
+        QVERIFY(circle.width() > circle.height());
+        QCOMPARE(flat.pixel(circle.left() + 3, circle.center().y()), PEN_COLOR.rgb());
+        // Across its middle, inside the circle: the number's white strokes on navy.
+        int white_pixels = 0;
+        for (int x = circle.left() + 6; x <= circle.right() - 6; ++x)
+            white_pixels += qGray(flat.pixel(x, circle.center().y())) > 200;
+        QVERIFY(white_pixels >= 2);
+        QCOMPARE(flat.pixel(circle.left() - 3, circle.top() - 3), qRgb(255, 255, 255));
     }
 
     void shapes_grow_with_the_snip()

@@ -121,7 +121,7 @@ private slots:
         QTest::newRow("Ctrl+Alt+N")
             << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::AltModifier) << "none";
         QTest::newRow("Shift+Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "none";
-        QTest::newRow("plain N") << int(Qt::Key_N) << 0 << "none";
+        QTest::newRow("plain N: the numbered step, no capture") << int(Qt::Key_N) << 0 << "number";
     }
     void key_dispatch()
     {
@@ -140,9 +140,11 @@ private slots:
         QCOMPARE(s.fake.desktop.save_calls.size(), effect == "save" ? 1 : 0);
         QCOMPARE(s.title() == QStringLiteral("¡Copiado!"), effect == "copy");
         QCOMPARE(s.strokes(), effect == "undo" ? 0 : 1);
-        QCOMPARE(s.in.canvas_state().tool(),
-                 effect == "reset" ? AnnotationCanvas::TOOL_NONE : AnnotationCanvas::TOOL_PEN);
-        QCOMPARE(s.in.toolbar().btn_pen->selected, effect != "reset");
+        const Tool tool = effect == "reset"    ? AnnotationCanvas::TOOL_NONE
+                          : effect == "number" ? Tool::Number
+                                               : AnnotationCanvas::TOOL_PEN;
+        QCOMPARE(s.in.canvas_state().tool(), tool);
+        QCOMPARE(s.in.toolbar().btn_pen->selected, tool == AnnotationCanvas::TOOL_PEN);
     }
 
     void maximised_before_a_snip_keeps_the_bars_on_top()
