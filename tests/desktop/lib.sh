@@ -402,6 +402,20 @@ snip_rectangle() {
   sleep 0.5
 }
 
+# The mark-up tests' snip: 400 x 300 of the test pattern, from 100,100 of the screen.
+snip_for_markup() {
+  show_test_pattern
+  start_velquin
+  wait_main_window > /dev/null
+  snip_rectangle 100 100 500 400 10
+}
+markup_to_screen() { image_to_screen 400 300 "$@"; }
+# Pixel X,Y of FILE as rrggbb; the test pattern's under pixel X,Y of that snip.
+snip_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+markup_pattern_pixel() {
+  convert "$WORK/pattern.png" -format "%[hex:p{$((100 + $1)),$((100 + $2))}]" info: | cut -c1-6 | tr 'A-F' 'a-f'
+}
+
 # An xdg-open on PATH that logs each call to $WORK/opener.log: one argument a line,
 # then "--". Programs started after this find it first.
 fake_opener() {

@@ -5,12 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 in_xsession 1000x700 "$@"
 
-show_test_pattern
-start_velquin
-wait_main_window > /dev/null
-snip_rectangle 100 100 500 400 10
-
-to_screen() { image_to_screen 400 300 "$@"; }
+snip_for_markup
+to_screen() { markup_to_screen "$@"; }
 shape() {  # how (key or control) x1 y1 x2 y2, image pixels
   local how=$1 ax ay bx by
   focus_main
@@ -31,8 +27,8 @@ shape key:e 200 160 360 260      # ellipse
 shape key:l 20 285 380 285       # line
 
 copy_snip_to "$WORK/one.png"
-px() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-pattern() { convert "$WORK/pattern.png" -format "%[hex:p{$((100 + $1)),$((100 + $2))}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+px() { snip_pixel "$@"; }
+pattern() { markup_pattern_pixel "$@"; }
 navy=0d2b52
 [ "$(px "$WORK/one.png" 95 70)" = $navy ] || fail "no arrow shaft"
 [ "$(px "$WORK/one.png" 148 99)" = $navy ] || fail "no arrow head at the release"

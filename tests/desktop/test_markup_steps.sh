@@ -6,12 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 in_xsession 1000x700 "$@"
 
-show_test_pattern
-start_velquin
-wait_main_window > /dev/null
-snip_rectangle 100 100 500 400 10
-
-to_screen() { image_to_screen 400 300 "$@"; }
+snip_for_markup
+to_screen() { markup_to_screen "$@"; }
 click_at() {  # image pixels
   local x y
   read -r x y < <(to_screen "$1" "$2")
@@ -25,8 +21,8 @@ click_at 80 80
 click_at 200 80
 click_at 320 80
 copy_snip_to "$WORK/three.png"
-px() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-pattern() { convert "$WORK/pattern.png" -format "%[hex:p{$((100 + $1)),$((100 + $2))}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+px() { snip_pixel "$@"; }
+pattern() { markup_pattern_pixel "$@"; }
 navy=0d2b52
 # A disc of the pen colour around each place (left of the digit), white digits in it.
 disc_at() { [ "$(px "$1" $(($2 - 8)) "$3")" = $navy ]; }
