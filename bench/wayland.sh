@@ -11,15 +11,19 @@ source "$VELQUIN_SOURCE/bench/lib.sh"
 size=$1 portal_time=$2
 
 ms_since() { echo "$1" "$EPOCHREALTIME" | awk '{printf "%.0f", ($2 - $1) * 1000}'; }
-# Every output has the program's full-screen window.
-overlay_up() {
+# How many of the program's windows are full screen (the workspaces' own
+# "fullscreen_mode" does not count).
+own_full_screen_windows() {
   swaymsg -t get_tree | python3 -c '
 import json, sys
 def count(n):
     own = n.get("app_id") == "org.velquin.Velquin" and bool(n.get("fullscreen_mode"))
     return own + sum(count(c) for c in n.get("nodes", []) + n.get("floating_nodes", []))
-sys.exit(0 if count(json.load(sys.stdin)) >= int(sys.argv[1]) else 1)' "$(wc -w <<< "$VELQUIN_WL_OUTPUTS")"
+print(count(json.load(sys.stdin)))'
 }
+# Every output has the program's full-screen window; none has.
+overlay_up() { [ "$(own_full_screen_windows)" -ge "$(wc -w <<< "$VELQUIN_WL_OUTPUTS")" ]; }
+overlay_gone() { [ "$(own_full_screen_windows)" = 0 ]; }
 
 # A picture like a desktop's on each output, in its own pixels: smooth areas and
 # detail (the test pattern).
@@ -53,7 +57,7 @@ for i in 1 2 3 4 5; do
   times+=("$(ms_since "$t0")")
   sleep 0.5
   wl_keys -k Escape
-  wait_for 10 bash -c '! swaymsg -t get_tree | grep -q "\"fullscreen_mode\": 1"'
+  wait_for 10 overlay_gone
   sleep 1
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
