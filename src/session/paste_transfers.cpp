@@ -92,7 +92,8 @@ void PasteTransfers::_on_piece_offered(Transfer& transfer)
     const xcb_atom_t held = reply ? reply->type : xcb_atom_t(XCB_ATOM_NONE);
     const quint32 length = reply ? reply->bytes_after : 0;
     std::free(reply);
-    if (held == incr_atom(c))
+    static const xcb_atom_t incr = incr_atom(c);  // one X connection for the whole run
+    if (held == incr)
         transfer.in_pieces = true;
     if (held == XCB_ATOM_NONE) {
         transfer.waiting = false;  // taken already
