@@ -1,7 +1,7 @@
 #include "annotation/annotation_canvas.h"
-#include "annotation/step_marker.h"
-
 #include "annotation/mark_geometry.h"
+#include "annotation/step_marker.h"
+#include "annotation/text_mark.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -25,12 +25,17 @@ void AnnotationCanvas::set_snip(const QPixmap& pixmap)
         _snip_pixmap.reset();
     else
         _snip_pixmap = pixmap;
+    _next_text_size.reset();
     _forget_marks();
     update();
 }
 
 void AnnotationCanvas::_forget_marks()
 {
+    if (_typing) {
+        _typing.reset();
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
     _lifted.reset();
     _below_for.reset();
     _annotations.clear();
@@ -43,6 +48,7 @@ void AnnotationCanvas::_forget_marks()
 
 void AnnotationCanvas::set_tool(Tool tool)
 {
+    end_typing();
     _current_tool = tool;
     if (tool != TOOL_NONE)
         _select(std::nullopt);
@@ -63,6 +69,7 @@ void AnnotationCanvas::clear_annotations()
 
 void AnnotationCanvas::undo_last()
 {
+    end_typing();  // asked from outside the text (a button): the text is done first
     if (_mark_drag)
         _drop_selected();  // a drag under way ends first: undo then takes it back
     std::optional<Edit> edit = _history.undo(_annotations);
@@ -78,6 +85,7 @@ void AnnotationCanvas::undo_last()
 
 void AnnotationCanvas::redo_last()
 {
+    end_typing();
     if (_mark_drag)
         _drop_selected();
     if (const std::optional<Edit> edit = _history.redo(_annotations))
@@ -117,6 +125,7 @@ bool AnnotationCanvas::can_redo() const
 
 bool AnnotationCanvas::delete_selected()
 {
+    end_typing();
     if (!_selected || _drawing)
         return false;
     if (_mark_drag)
@@ -134,6 +143,7 @@ bool AnnotationCanvas::delete_selected()
 
 bool AnnotationCanvas::recolour_selected(const QColor& color)
 {
+    end_typing();
     if (!_selected || !tool_row(_annotations[*_selected].tool).recolourable)
         return false;
     if (_mark_drag)
@@ -176,10 +186,20 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const auto point = _canvas_to_image(event->pos());
+    if (_typing) {
+        if (point)
+            _press_while_typing(*point);
+        else
+            end_typing();
+        return;
+    }
     if (!point)
         return;
     if (_current_tool == TOOL_NONE)
         _press_to_edit(event->pos());
+    else if (const auto text = _mark_at(*point); _current_tool == Tool::Text && text &&
+                                                 _annotations[*text].tool == Tool::Text)
+        _begin_typing(*text, _annotations[*text], text_cursor_at(_annotations[*text], *point));
     else
         _start_mark(*point);
 }
@@ -207,7 +227,7 @@ void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)
     if (!_drawing || !_current_stroke)
         return;
     const auto point = _canvas_to_image(event->pos());
-    if (point && !tool_row(_current_stroke->tool).freehand)
+    if (point && tool_row(_current_stroke->tool).form != Form::Freehand)
         _extend_mark(point, event->modifiers() & Qt::ShiftModifier);
     _finish_mark();
 }
@@ -216,6 +236,7 @@ void AnnotationCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
     if (_drawing || _mark_drag)
         return;
+    end_typing();
     if (_current_tool == TOOL_NONE) {
         if (const auto point = _canvas_to_image(event->pos()))
             _select(_mark_at(*point));
@@ -228,11 +249,12 @@ void AnnotationCanvas::_start_mark(const QPoint& point)
     const ToolRow& row = tool_row(_current_tool);
     const MarkWidths widths{_pen_width, _eraser_width, shape_width(_snip_pixmap->size()),
                             text_size(_snip_pixmap->size())};
+    _select(std::nullopt);
     _drawing = true;
     _current_stroke = Stroke{row.tool, row.color(_pen_color), row.width(widths), {point}};
     if (row.tool == Tool::Number)
         _current_stroke->number = next_step_number(_annotations);
-    if (!row.freehand)
+    if (row.form != Form::Freehand)
         _current_stroke->points.append(point);  // the far end follows the pointer
 }
 
@@ -240,7 +262,7 @@ void AnnotationCanvas::_extend_mark(const std::optional<QPoint>& point, bool shi
 {
     Stroke& mark = *_current_stroke;
     const ToolRow& row = tool_row(mark.tool);
-    if (row.freehand) {
+    if (row.form == Form::Freehand) {
         if (point)
             mark.points.append(*point);
         if (!_cached_painting)
@@ -265,6 +287,10 @@ void AnnotationCanvas::_finish_mark()
     const Stroke mark = *_current_stroke;
     _current_stroke.reset();
     _drawing = false;
+    if (mark.tool == Tool::Text) {
+        _place_text(mark);
+        return;
+    }
     if (mark_is_whole(mark)) {
         _annotations.append(mark);
         _history.record({int(_annotations.size()) - 1, std::nullopt, mark});

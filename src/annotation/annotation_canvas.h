@@ -2,6 +2,7 @@
 #include "annotation/canvas_geometry.h"
 #include "annotation/edit_history.h"
 #include "annotation/mark.h"
+#include "annotation/text_typing.h"
 #include "common/ids.h"
 
 #include <QColor>
@@ -13,10 +14,11 @@
 class QPainter;
 
 // Shows the snip fitted into its area and turns left-button drags into marks
-// recorded in the snip's own pixel coordinates: strokes, shapes and covers, each
-// tool's behaviour one row of tool_row. With no tool, a press picks up a shape or a
-// cover to move, resize, recolour or delete. Every change is one edit that undo
-// and redo walk.
+// recorded in the snip's own pixel coordinates: strokes, shapes, covers, steps and
+// texts, each tool's behaviour one row of tool_row. With no tool, a press picks up a
+// mark to move, resize, recolour or delete, and a double click on a text types in it
+// again. While a text is typed every key is its own. Every change is one edit that
+// undo and redo walk (a text's typing is one edit, when it ends).
 class AnnotationCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,13 @@ public:
     bool delete_selected();
     bool recolour_selected(const QColor& color);
 
+    // Whether a text is being typed; ends it (an empty text leaves no mark).
+    bool is_typing() const { return _typing.has_value(); }
+    void end_typing();
+    // The selected text, or else the next one, steps sizes larger (smaller when
+    // negative). False while typing, or when nothing changed.
+    bool resize_text(int steps);
+
     // On (the default): keep the scaled snip with the finished marks drawn on it,
     // and repaint only the area a change touches. Off: every frame scales the snip
     // and draws every mark again, the reference for tests and benchmarks.
@@ -66,7 +75,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend struct AnnotationCanvasTestAccess;
@@ -93,6 +108,16 @@ private:
     void _after_edit(const Edit& edit);
     // No marks, no history, nothing picked up or in progress (a new snip, Clear).
     void _forget_marks();
+
+    // Typing a text: mark index, new (before empty) or typed in again.
+    void _place_text(Mark mark);
+    void _begin_typing(int index, const std::optional<Mark>& before, int cursor);
+    void _press_while_typing(const QPoint& point);
+    bool _type_key(QKeyEvent* event);
+    void _type_moved(int cursor);
+    void _typing_changed(const QString& before);
+    void _paint_typing(QPainter& p, const Fit& fit);
+    QRect _caret_area() const;  // canvas pixels
 
     void _paint_placeholder(QPainter& p);
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
@@ -144,6 +169,16 @@ private:
         int handle;    // -1: the whole mark moves
     };
     std::optional<MarkDrag> _mark_drag;
+
+    // The text being typed: where it is among the marks, how it was before (none: a
+    // new one), its words and caret.
+    struct Typing {
+        int index;
+        std::optional<Mark> before;
+        TextTyping draft;
+    };
+    std::optional<Typing> _typing;
+    std::optional<int> _next_text_size;  // after [ and ], until the next snip
 
     // Cached painting: the canvas as a full frame leaves it before the stroke in
     // progress (fill, scaled snip, finished marks), in device pixels. A change of

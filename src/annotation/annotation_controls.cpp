@@ -37,6 +37,8 @@ std::optional<Tool> tool_for_key(int key)
         return Tool::Cover;
     case Qt::Key_N:
         return Tool::Number;
+    case Qt::Key_T:
+        return Tool::Text;
     default:
         return std::nullopt;
     }
@@ -46,7 +48,7 @@ void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
                       const std::function<void(Tool)>& choose_tool)
 {
     for (Tool tool : {Tool::Pen, Tool::Highlighter, Tool::Eraser, Tool::Arrow, Tool::Line,
-                      Tool::Rectangle, Tool::Ellipse, Tool::Cover, Tool::Number})
+                      Tool::Rectangle, Tool::Ellipse, Tool::Cover, Tool::Number, Tool::Text})
         menu.addAction(tool_label(tool), [choose_tool, tool]() { choose_tool(tool); });
     menu.addSeparator();
     auto* canvas_ptr = const_cast<AnnotationCanvas*>(&canvas);

@@ -85,6 +85,8 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
         _paint_live_stroke(p, fit, dirty);
     if (_selected && *_selected < _annotations.size())
         _paint_handles(p, fit);
+    if (_typing)
+        _paint_typing(p, fit);
 }
 
 // Canvas pixels until the transform; image pixels after it.
@@ -93,7 +95,7 @@ void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRe
     p.save();
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);
-    if (_cached_painting && tool_row(_current_stroke->tool).freehand) {
+    if (_cached_painting && tool_row(_current_stroke->tool).form == Form::Freehand) {
         // Within the repainted area, the stroke's far parts add nothing: draw the runs
         // of segments that come near it, each with one far segment either side so the
         // joins inside the area stay as they are.
@@ -170,7 +172,7 @@ void AnnotationCanvas::_paint_placeholder(QPainter& p)
     p.setBrush(Qt::NoBrush);
     p.drawRect(inset);
     p.setPen(QPen(QColor(OLIVE_SIENNA)));
-    p.setFont(QFont("Segoe UI", 13));
+    p.setFont(QFont(UI_FONT, 13));
     p.drawText(inset, Qt::AlignCenter,
                QStringLiteral("Sin captura\nHaga clic en Nuevo para capturar"));
 }

@@ -2,6 +2,7 @@
 
 #include "annotation/mark_geometry.h"
 #include "annotation/step_marker.h"
+#include "annotation/text_mark.h"
 #include "common/geometry.h"
 
 #include <QPainter>
@@ -177,6 +178,12 @@ bool step_hits(const Mark& mark, const QPointF& p, double reach)
 // A step is placed where the press was: a drag does not move it.
 QPoint stays(const QPoint& start, const QPoint&, bool) { return start; }
 
+// ---- the text ----
+
+// A drag across sets the width the words wrap at; their first line stays where the
+// press was.
+QPoint wrap_end(const QPoint& start, const QPoint& now, bool) { return QPoint(now.x(), start.y()); }
+
 // ---- nothing ----
 
 void paint_nothing(QPainter&, const Mark&) {}
@@ -195,26 +202,27 @@ int no_width(const MarkWidths&) { return 0; }
 QPoint as_is(const QPoint&, const QPoint& now, bool) { return now; }
 
 const ToolRow ROWS[] = {
-    {Tool::None, false, false, false, no_color, no_width, as_is, paint_nothing, no_bounds, hits_nothing},
-    {Tool::Pen, true, false, false, pen_color, pen_width, as_is, paint_freehand, freehand_bounds, freehand_hits},
-    {Tool::Highlighter, true, false, false, highlighter_color, pen_width, as_is, paint_freehand,
-     freehand_bounds, freehand_hits},
-    {Tool::Eraser, true, false, false, no_color, eraser_width, as_is, paint_freehand, freehand_bounds,
+    {Tool::None, Form::Ends, false, false, no_color, no_width, as_is, paint_nothing, no_bounds, hits_nothing},
+    {Tool::Pen, Form::Freehand, false, false, pen_color, pen_width, as_is, paint_freehand, freehand_bounds,
      freehand_hits},
-    {Tool::Arrow, false, true, true, pen_color, shape_width_of, line_end, paint_arrow, arrow_bounds, arrow_hits},
-    {Tool::Line, false, true, true, pen_color, shape_width_of, line_end, paint_line, line_bounds, line_hits},
-    {Tool::Rectangle, false, true, true, pen_color, shape_width_of, box_end, paint_rectangle, box_bounds,
+    {Tool::Highlighter, Form::Freehand, false, false, highlighter_color, pen_width, as_is, paint_freehand,
+     freehand_bounds, freehand_hits},
+    {Tool::Eraser, Form::Freehand, false, false, no_color, eraser_width, as_is, paint_freehand,
+     freehand_bounds, freehand_hits},
+    {Tool::Arrow, Form::Ends, true, true, pen_color, shape_width_of, line_end, paint_arrow, arrow_bounds,
+     arrow_hits},
+    {Tool::Line, Form::Ends, true, true, pen_color, shape_width_of, line_end, paint_line, line_bounds,
+     line_hits},
+    {Tool::Rectangle, Form::Box, true, true, pen_color, shape_width_of, box_end, paint_rectangle, box_bounds,
      rectangle_hits},
-    {Tool::Ellipse, false, true, true, pen_color, shape_width_of, box_end, paint_ellipse, box_bounds,
+    {Tool::Ellipse, Form::Box, true, true, pen_color, shape_width_of, box_end, paint_ellipse, box_bounds,
      ellipse_hits},
-    {Tool::Cover, false, true, false, cover_color, no_width, box_end, paint_cover, cover_bounds, cover_hits},
-    {Tool::Number, false, true, true, pen_color, text_width, stays, paint_step, step_bounds, step_hits},
+    {Tool::Cover, Form::Box, true, false, cover_color, no_width, box_end, paint_cover, cover_bounds,
+     cover_hits},
+    {Tool::Number, Form::Placed, true, true, pen_color, text_width, stays, paint_step, step_bounds, step_hits},
+    {Tool::Text, Form::Placed, true, true, pen_color, text_width, wrap_end, paint_text, text_bounds,
+     text_hits},
 };
-
-bool has_box(Tool tool)
-{
-    return tool == Tool::Rectangle || tool == Tool::Ellipse || tool == Tool::Cover;
-}
 
 }  // namespace
 
@@ -259,10 +267,18 @@ bool mark_is_whole(const Mark& mark)
     const ToolRow& row = tool_row(mark.tool);
     if (row.tool == Tool::None || mark.points.size() < 2)
         return false;
-    if (row.freehand || mark.tool == Tool::Number)
-        return true;
     const QPoint d = mark.points[1] - mark.points[0];
-    return has_box(mark.tool) ? d.x() != 0 && d.y() != 0 : !d.isNull();
+    switch (row.form) {
+    case Form::Freehand:
+        return true;
+    case Form::Ends:
+        return !d.isNull();
+    case Form::Box:
+        return d.x() != 0 && d.y() != 0;
+    case Form::Placed:
+        return mark.number > 0 || !mark.text.isEmpty();
+    }
+    return false;
 }
 
 QRectF mark_bounds(const Mark& mark)
@@ -284,16 +300,16 @@ void paint_mark(QPainter& p, const Mark& mark)
 QVector<QPoint> mark_handles(const Mark& mark)
 {
     const ToolRow& row = tool_row(mark.tool);
-    if (!row.selectable || mark.points.size() < 2 || mark.tool == Tool::Number)
-        return {};  // a step is moved whole, never stretched
-    return has_box(mark.tool) ? box_corners(mark.points[0], mark.points[1])
-                              : QVector<QPoint>{mark.points[0], mark.points[1]};
+    if (!row.selectable || mark.points.size() < 2 || row.form == Form::Placed)
+        return {};
+    return row.form == Form::Box ? box_corners(mark.points[0], mark.points[1])
+                                 : QVector<QPoint>{mark.points[0], mark.points[1]};
 }
 
 Mark mark_with_handle(const Mark& mark, int handle, const QPoint& p)
 {
     Mark changed = mark;
-    if (has_box(mark.tool))
+    if (tool_row(mark.tool).form == Form::Box)
         changed.points = box_with_corner(mark.points[0], mark.points[1], handle, p);
     else if (handle == 0 || handle == 1)
         changed.points[handle] = p;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 #include <QVector>
 
 class QPainter;
@@ -16,18 +17,21 @@ class QPainterPath;
 // One mark on the snip. The freehand tools (pen, highlighter, eraser) keep every
 // pointer position in the order it came; a shape keeps its two ends (a line's or an
 // arrow's, or two opposite corners of a box), a cover the two corners of its box,
-// a numbered step its centre twice, its type height as its width, and its number.
+// a numbered step its centre twice, its type height as its width, and its number;
+// a text its first line's top left corner and the right end of its wrapping width
+// on the same height (the corner again: no wrapping), its type height and its words.
 struct Stroke {
     Tool tool;
     QColor color;
     int width;
     QVector<QPoint> points;
     int number = 0;  // a numbered step's
+    QString text{};  // a text's; '\n' between its lines
 
     bool operator==(const Stroke& o) const
     {
         return tool == o.tool && color == o.color && width == o.width && points == o.points &&
-               number == o.number;
+               number == o.number && text == o.text;
     }
     bool operator!=(const Stroke& o) const { return !(*this == o); }
 };
@@ -46,13 +50,18 @@ struct MarkWidths {
     int pen;     // pen and highlighter
     int eraser;
     int shape;   // shapes, after the snip's size (shape_width)
-    int text;    // numbered steps' type height, after the snip's size (text_size)
+    int text;    // steps' and texts' type height, after the snip's size (text_size)
 };
+
+// What a mark keeps of the pointer: every position (a stroke), the two ends of the
+// drag (a line, an arrow), two opposite corners (a box), or where it was placed (a
+// step, a text: moved whole, never stretched by a handle).
+enum class Form { Freehand, Ends, Box, Placed };
 
 // How one tool behaves, from the press that starts a mark to its painting.
 struct ToolRow {
     Tool tool;
-    bool freehand;      // keeps every pointer position, else the drag's two ends
+    Form form;
     bool selectable;    // a press with no tool picks it up to move, resize or delete
     bool recolourable;  // a colour chosen while it is selected goes to it
     QColor (*color)(const QColor& pen);
@@ -70,7 +79,7 @@ struct ToolRow {
 const ToolRow& tool_row(Tool tool);
 
 // A mark worth keeping: a stroke that moved, a shape whose ends differ, a box with
-// an area.
+// an area, a placed mark that says something (a number, words).
 bool mark_is_whole(const Mark& mark);
 
 QRectF mark_bounds(const Mark& mark);

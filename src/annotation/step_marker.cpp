@@ -1,5 +1,7 @@
 #include "annotation/step_marker.h"
 
+#include "common/theme.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -30,7 +32,7 @@ int next_step_number(const QVector<Mark>& marks)
 
 QFont step_font(int size)
 {
-    QFont font(QStringLiteral("Segoe UI"));
+    QFont font(UI_FONT);
     font.setPixelSize(std::max(1, size));
     font.setBold(true);
     return font;

@@ -23,7 +23,7 @@ QLabel* text_label(const QString& text, int points, const QString& style)
 {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(QFont("Segoe UI", points));
+    label->setFont(QFont(UI_FONT, points));
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
@@ -67,7 +67,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     auto* title_row = new QHBoxLayout();
     auto* title_label = new QLabel(QStringLiteral("Acerca de Velquin"));
-    QFont title_font("Segoe UI", 13);
+    QFont title_font(UI_FONT, 13);
     title_font.setBold(true);
     title_label->setFont(title_font);
     title_label->setStyleSheet(QStringLiteral("color: %1;").arg(CREAM_LIGHT));

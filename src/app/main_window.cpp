@@ -81,7 +81,12 @@ MainWindow::MainWindow(ScreenSource source)
     _setup_tray();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Its children go after it: a text still being typed ends as the focus leaves it,
+    // and must not report to a window that is no longer one.
+    disconnect(canvas, nullptr, this, nullptr);
+}
 
 void MainWindow::_init_ui()
 {

@@ -71,10 +71,14 @@ void MainWindow::_show_canvas_menu(const QPoint& global_pos)
 bool MainWindow::_markup_key(QKeyEvent* event)
 {
     if (!canvas->snip() || !canvas->isVisible() ||
-        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier)))
         return false;
     if (event->key() == Qt::Key_Delete) {
         _delete_mark();
+        return true;
+    }
+    if (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight) {
+        canvas->resize_text(event->key() == Qt::Key_BracketRight ? 1 : -1);
         return true;
     }
     if (const auto tool = tool_for_key(event->key())) {

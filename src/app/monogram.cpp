@@ -1,5 +1,7 @@
 #include "app/monogram.h"
 
+#include "common/theme.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -13,7 +15,7 @@ void draw_monogram_disc(QPainter& p, const MonogramDisc& m)
     p.drawEllipse(m.disc);
 
     p.setPen(Qt::white);
-    QFont font("Segoe UI", m.point_size);
+    QFont font(UI_FONT, m.point_size);
     font.setBold(true);
     p.setFont(font);
     p.drawText(m.disc, Qt::AlignCenter, QStringLiteral("Vq"));

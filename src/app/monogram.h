@@ -13,7 +13,7 @@ struct MonogramDisc {
     QPointF centre;        // gradient centre (also its focal point)
     qreal radius;          // gradient radius; beyond it the outer colour continues
     QColor inner, outer;   // gradient stops 0 and 1
-    int point_size;        // "Segoe UI" bold
+    int point_size;        // the program's face (UI_FONT), bold
 };
 
 void draw_monogram_disc(QPainter& painter, const MonogramDisc& m);

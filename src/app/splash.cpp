@@ -18,13 +18,13 @@ namespace {
 
 void draw_byline(QPainter& p)
 {
-    QFont byline("Segoe UI", 10);
+    QFont byline(UI_FONT, 10);
     byline.setBold(true);
     p.setPen(QColor(OLIVE_ACCENT));
     p.setFont(byline);
     p.drawText(QRect(0, 145, 200, 22), Qt::AlignCenter, QStringLiteral("BY Kelmaro"));
 
-    p.setFont(QFont("Segoe UI", 7));
+    p.setFont(QFont(UI_FONT, 7));
     p.setPen(QColor(OLIVE_SIENNA));
     p.drawText(QRect(0, 167, 200, 18), Qt::AlignCenter, QStringLiteral("Cargando..."));
 }

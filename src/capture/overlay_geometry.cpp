@@ -1,6 +1,7 @@
 #include "capture/overlay_geometry.h"
 
 #include "common/geometry.h"
+#include "common/theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -27,7 +28,7 @@ QPoint dimension_label_origin(const QRect& r, const QSize& text_size)
 
 QFont dimension_label_font()
 {
-    return QFont(QStringLiteral("Segoe UI"), 12);
+    return QFont(UI_FONT, 12);
 }
 
 DimensionLabel dimension_label(const QRect& r, const QFontMetrics& metrics)

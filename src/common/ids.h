@@ -3,8 +3,8 @@
 // and the overlay act on them, the window holds the chosen ones.
 
 // The drawing tools, as the toolbar offers them and the canvas draws with them: the
-// three freehand ones, then the shapes (two points each), the cover and the
-// numbered step.
+// three freehand ones, then the shapes (two points each), the cover, the numbered
+// step and the text.
 enum class Tool {
     None = 0,
     Pen = 1,
@@ -16,6 +16,7 @@ enum class Tool {
     Ellipse = 7,
     Cover = 8,
     Number = 9,
+    Text = 10,
 };
 
 // The snip modes, in the order of the mode drop-down (an item's index is its mode).

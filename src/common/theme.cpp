@@ -18,6 +18,6 @@ QString base_path(const QString& name)
 
 void install_font_substitutions()
 {
-    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QLatin1String(UI_FONT), {QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("DejaVu Sans")});
 }

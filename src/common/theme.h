@@ -37,6 +37,9 @@ void init_base_dir();
 // Joins BASE_DIR and a bare file name.
 QString base_path(const QString& name);
 
+// The face every text of the program is set in, on its controls and on a snip.
+constexpr const char UI_FONT[] = "Segoe UI";
+
 // "Segoe UI" and "Arial" are rarely installed on Linux desktops; map both to the
 // sans-serif face the run script installs so the look does not depend on chance.
 void install_font_substitutions();

@@ -2,6 +2,7 @@
 
 #include "platform/x11_grab.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -42,6 +43,11 @@ QString Desktop::save_file_name(QWidget* parent, const QString& caption, const Q
                                 const QString& filter, QString* selected_filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, path, filter, selected_filter);
+}
+
+QString Desktop::clipboard_text() const
+{
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
 
 QColor Desktop::pick_color(const QColor& initial, QWidget* parent, const QString& title)

@@ -35,6 +35,8 @@ public:
     virtual void notice(QWidget* parent, const QString& title, const QString& text);
     // Closes the open notices with this title (what they said is no longer so).
     virtual void withdraw_notices(const QString& title);
+    // The plain text on the clipboard (what Ctrl+V pastes into a text).
+    virtual QString clipboard_text() const;
     // Starts a program from an argument list, without a shell and without waiting.
     virtual bool start_detached(const QString& program, const QStringList& arguments);
 

@@ -91,10 +91,10 @@ void FlatIconButton::paintEvent(QPaintEvent*)
         _draw_magnifier(p);
     } else {
         p.setPen(accent ? QColor(Qt::white) : QColor(FLAT_TEXT));
-        p.setFont(QFont("Segoe UI", 14));
+        p.setFont(QFont(UI_FONT, 14));
         if (!_label.isEmpty()) {
             const QString text = icon_text.isEmpty() ? _label : icon_text + ' ' + _label;
-            p.setFont(QFont("Segoe UI", 10));
+            p.setFont(QFont(UI_FONT, 10));
             p.drawText(rect(), Qt::AlignCenter, text);
         } else {
             p.drawText(rect(), Qt::AlignCenter, icon_text);
@@ -170,6 +170,7 @@ void FlatToolIconButton::paintEvent(QPaintEvent*)
         {"ellipse", &FlatToolIconButton::_draw_ellipse},
         {"cover", &FlatToolIconButton::_draw_cover},
         {"number", &FlatToolIconButton::_draw_number},
+        {"text", &FlatToolIconButton::_draw_text},
     };
     for (const auto& glyph : glyphs)
         if (tool_type == QLatin1String(glyph.type))
@@ -264,6 +265,16 @@ void FlatToolIconButton::_draw_number(QPainter& p, int cx, int cy)
     p.drawLine(cx - 2, cy - 2, cx, cy - 4);
 }
 
+// A capital T with a caret beside it.
+void FlatToolIconButton::_draw_text(QPainter& p, int cx, int cy)
+{
+    p.setPen(round_pen(QColor(FLAT_ICON_PEN), 2));
+    p.drawLine(cx - 7, cy - 6, cx + 3, cy - 6);
+    p.drawLine(cx - 2, cy - 6, cx - 2, cy + 7);
+    p.setPen(round_pen(QColor(OLIVE_SIENNA), 1.5));
+    p.drawLine(cx + 7, cy - 1, cx + 7, cy + 7);
+}
+
 // Two lines of text with a solid bar over the one between them.
 void FlatToolIconButton::_draw_cover(QPainter& p, int cx, int cy)
 {
@@ -306,7 +317,7 @@ void FlatDropdown::paintEvent(QPaintEvent*)
     // The box's width is fixed; a long entry ("Pantalla completa") gets a smaller
     // font rather than losing its end.
     const QRect text_area = rect().adjusted(7, 0, -23, 0);
-    p.setFont(font_to_fit(QFont("Segoe UI", 10), currentText(), text_area.width()));
+    p.setFont(font_to_fit(QFont(UI_FONT, 10), currentText(), text_area.width()));
     p.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter, currentText());
 
     const int ax = width() - 16;

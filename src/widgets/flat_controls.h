@@ -58,6 +58,7 @@ private:
     void _draw_ellipse(QPainter& p, int cx, int cy);
     void _draw_cover(QPainter& p, int cx, int cy);
     void _draw_number(QPainter& p, int cx, int cy);
+    void _draw_text(QPainter& p, int cx, int cy);
 };
 
 // The font a text is drawn in to fit width pixels: font itself where the text fits,

@@ -85,7 +85,7 @@ CustomTitleBar::CustomTitleBar(QWidget* window, const QString& title)
 
     title_label = new QLabel(title, this);
     title_label->setAlignment(Qt::AlignCenter);
-    QFont font("Segoe UI", 9);
+    QFont font(UI_FONT, 9);
     font.setBold(true);
     title_label->setFont(font);
     title_label->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));

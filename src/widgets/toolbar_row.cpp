@@ -25,6 +25,7 @@ const struct {
     {Tool::Ellipse, "ellipse", "Elipse"},
     {Tool::Cover, "cover", "Tapar"},
     {Tool::Number, "number", "Número"},
+    {Tool::Text, "text", "Texto"},
 };
 
 QFrame* vertical_separator()

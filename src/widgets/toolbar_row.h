@@ -15,7 +15,8 @@ QString tool_label(Tool tool);
 QString tool_glyph(Tool tool);
 // The tools btn_shapes offers, in its menu's order.
 bool is_shape_tool(Tool tool);
-constexpr Tool SHAPE_TOOLS[] = {Tool::Arrow, Tool::Line, Tool::Rectangle, Tool::Ellipse, Tool::Number};
+constexpr Tool SHAPE_TOOLS[] = {Tool::Arrow, Tool::Line, Tool::Rectangle, Tool::Ellipse, Tool::Number,
+                               Tool::Text};
 
 // The main window's toolbar row, built in one pass from left to right: capture
 // controls, tools and colour, undo and clear, then the output buttons held right.

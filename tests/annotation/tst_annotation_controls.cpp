@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("E") << int(Qt::Key_E) << Tool::Ellipse << "ellipse";
         QTest::newRow("X") << int(Qt::Key_X) << Tool::Cover << "arrow";
         QTest::newRow("N") << int(Qt::Key_N) << Tool::Number << "number";
+        QTest::newRow("T") << int(Qt::Key_T) << Tool::Text << "text";
     }
     void tool_keys_and_the_shapes_menu()
     {
@@ -105,8 +106,9 @@ private slots:
         QVERIFY(!bar.btn_pen->selected && !bar.btn_highlighter->selected && !bar.btn_eraser->selected);
         // The menu offers the same shapes, and names them.
         const QList<QAction*> items = bar.shapes_menu->actions();
-        QCOMPARE(items.size(), 5);
+        QCOMPARE(items.size(), 6);
         QCOMPARE(items[4]->text(), QStringLiteral("Número"));
+        QCOMPARE(items[5]->text(), QStringLiteral("Texto"));
         QCOMPARE(items[2]->text(), QStringLiteral("Rectángulo"));
         items[1]->trigger();
         QCOMPARE(s.in.canvas_state().tool(), Tool::Line);
@@ -156,11 +158,11 @@ private slots:
             if (!action->isSeparator())
                 texts << action->text() + (action->isEnabled() ? "" : " (off)");
         QCOMPARE(texts, (QStringList{"Lápiz", "Marcador", "Borrador", "Flecha", "Línea", "Rectángulo",
-                                     "Elipse", "Tapar", "Número", "Deshacer", "Rehacer (off)",
+                                     "Elipse", "Tapar", "Número", "Texto", "Deshacer", "Rehacer (off)",
                                      "Eliminar (off)"}));
         menu.actions()[7]->trigger();
         QCOMPARE(chosen, Tool::Cover);
-        menu.actions()[10]->trigger();  // Deshacer
+        menu.actions()[11]->trigger();  // Deshacer
         QCOMPARE(s.strokes(), 0);
     }
 

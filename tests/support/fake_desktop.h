@@ -22,6 +22,9 @@ struct FakeDesktop : Desktop {
     QStringList startable;                   // programs that can be started
     QVector<QStringList> started;             // program followed by its arguments
 
+    QString clipboard;                       // the plain text Ctrl+V pastes
+    QString clipboard_text() const override { return clipboard; }
+
     bool has_screen() const override { return screen; }
     // Qt's offscreen windows stay exposed when minimised: here they are gone at once,
     // unless the window manager ignores minimising (then only hiding takes them off).

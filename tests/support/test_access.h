@@ -25,6 +25,9 @@ struct AnnotationCanvasTestAccess {
     bool drawing() const { return c._drawing; }
     std::optional<int>& selected() { return c._selected; }
     const std::optional<int>& selected() const { return c._selected; }
+    // The words of the text being typed, and its caret.
+    QString typed() const { return c._typing ? c._typing->draft.text() : QString(); }
+    int caret() const { return c._typing ? c._typing->draft.cursor() : -1; }
     // Strokes added behind the canvas's back, reported as a stroke would be.
     void add_stroke(const Stroke& stroke)
     {

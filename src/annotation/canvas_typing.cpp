@@ -1,0 +1,283 @@
+// Typing a text on the snip: placing it, the keys and the input method while it is
+// open, its caret, and the one edit it becomes when it ends.
+#include "annotation/annotation_canvas.h"
+
+#include "annotation/step_marker.h"
+#include "annotation/text_mark.h"
+#include "common/theme.h"
+#include "platform/desktop.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Type heights [ and ] stay between, in image pixels, and the factor of one step.
+constexpr int SMALLEST_TEXT = 8;
+constexpr int LARGEST_TEXT = 1000;
+constexpr double TEXT_SIZE_STEP = 1.25;
+// Narrower than this many type heights, a drag was meant as a click: no wrapping.
+constexpr int LEAST_WRAP_HEIGHTS = 2;
+
+int resized(int size, int steps)
+{
+    int to = int(std::lround(size * std::pow(TEXT_SIZE_STEP, steps)));
+    if (to == size)
+        to += steps > 0 ? 1 : -1;
+    return std::clamp(to, SMALLEST_TEXT, LARGEST_TEXT);
+}
+}  // namespace
+
+void AnnotationCanvas::_place_text(Mark mark)
+{
+    QPoint& left = mark.points[0];
+    QPoint& right = mark.points[1];
+    if (right.x() < left.x())
+        std::swap(left.rx(), right.rx());
+    if (right.x() - left.x() < LEAST_WRAP_HEIGHTS * mark.width)
+        right = left;
+    if (_next_text_size)
+        mark.width = *_next_text_size;
+    _annotations.append(mark);
+    ++_marks_serial;
+    _begin_typing(_annotations.size() - 1, std::nullopt, 0);
+}
+
+void AnnotationCanvas::_begin_typing(int index, const std::optional<Mark>& before, int cursor)
+{
+    _select(std::nullopt);
+    _typing = Typing{index, before, TextTyping(_annotations[index].text, cursor)};
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    setFocus(Qt::OtherFocusReason);
+    update(_canvas_area(mark_bounds(_annotations[index])));
+}
+
+void AnnotationCanvas::end_typing()
+{
+    if (!_typing)
+        return;
+    const Typing typing = *_typing;
+    _typing.reset();
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    const int i = typing.index;
+    const Mark now = _annotations[i];
+    if (now.text.isEmpty()) {
+        _annotations.remove(i);
+        if (typing.before)
+            _history.record({i, typing.before, std::nullopt});
+        _marks_changed(mark_bounds(now) | (typing.before ? mark_bounds(*typing.before) : QRectF()));
+    } else {
+        if (!typing.before || now != *typing.before)
+            _history.record({i, typing.before, now});
+        update(_canvas_area(mark_bounds(now)));
+        _select(i);  // the words just typed: recoloured, resized or deleted next
+    }
+    emit annotation_changed();
+}
+
+bool AnnotationCanvas::resize_text(int steps)
+{
+    if (_typing || !_snip_pixmap || steps == 0)
+        return false;
+    if (_selected && _annotations[*_selected].tool == Tool::Text) {
+        const int i = *_selected;
+        const Mark before = _annotations[i];
+        _annotations[i].width = resized(before.width, steps);
+        if (_annotations[i] == before)
+            return false;
+        _history.record({i, before, _annotations[i]});
+        _marks_changed(mark_bounds(before) | mark_bounds(_annotations[i]));
+        emit annotation_changed();
+        return true;
+    }
+    const int size = _next_text_size.value_or(text_size(_snip_pixmap->size()));
+    _next_text_size = resized(size, steps);
+    return *_next_text_size != size;
+}
+
+void AnnotationCanvas::_press_while_typing(const QPoint& point)
+{
+    const Mark& mark = _annotations[_typing->index];
+    const auto fit = _snip_fit();
+    const double reach = fit ? 2.0 / fit->scale : 2.0;
+    if (text_hits(mark, point, reach))
+        _type_moved(text_cursor_at(mark, point));
+    else
+        end_typing();  // a click outside the text only ends it
+}
+
+void AnnotationCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const auto point = _canvas_to_image(event->pos());
+    if (event->button() == Qt::LeftButton && point && !_typing && _current_tool == TOOL_NONE) {
+        const std::optional<int> i = _mark_at(*point);
+        if (i && _annotations[*i].tool == Tool::Text) {
+            if (_mark_drag)
+                _drop_selected();
+            _begin_typing(*i, _annotations[*i], text_cursor_at(_annotations[*i], *point));
+            return;
+        }
+    }
+    mousePressEvent(event);
+}
+
+bool AnnotationCanvas::event(QEvent* event)
+{
+    // While a text is open every key is its own: the window's shortcuts (Ctrl+Z,
+    // Ctrl+C, Ctrl+S, Ctrl+N) wait until it ends.
+    if (event->type() == QEvent::ShortcutOverride && _typing) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void AnnotationCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (!_typing) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!_type_key(event) && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
+        const QString before = _typing->draft.text();
+        _typing->draft.insert(event->text());
+        _typing_changed(before);
+    }
+    event->accept();
+}
+
+// The keys that edit rather than type; true when key was one of them.
+bool AnnotationCanvas::_type_key(QKeyEvent* event)
+{
+    TextTyping& draft = _typing->draft;
+    const Mark& mark = _annotations[_typing->index];
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const QString before = draft.text();
+    const int key = event->key();
+    if (key == Qt::Key_Escape || (ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+        end_typing();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        draft.insert(QStringLiteral("\n"));
+    } else if (key == Qt::Key_Backspace) {
+        draft.backspace();
+    } else if (key == Qt::Key_Delete) {
+        draft.delete_forward();
+    } else if (event->matches(QKeySequence::Undo)) {
+        draft.undo();
+    } else if (event->matches(QKeySequence::Redo) || (ctrl && key == Qt::Key_Y)) {
+        draft.redo();
+    } else if (event->matches(QKeySequence::Paste)) {
+        draft.insert(Desktop::current().clipboard_text());
+    } else if (key == Qt::Key_Left) {
+        draft.left();
+    } else if (key == Qt::Key_Right) {
+        draft.right();
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        draft.move_to(text_cursor_on_line(mark, draft.cursor(), key == Qt::Key_Up ? -1 : 1));
+    } else if (key == Qt::Key_Home || key == Qt::Key_End) {
+        const bool end = key == Qt::Key_End;
+        draft.move_to(ctrl ? (end ? before.size() : 0) : text_line_edge(mark, draft.cursor(), end));
+    } else {
+        return false;
+    }
+    if (_typing)
+        _typing_changed(before);
+    return true;
+}
+
+void AnnotationCanvas::_type_moved(int cursor)
+{
+    const QRect was = _caret_area();
+    _typing->draft.move_to(cursor);
+    update(was | _caret_area());
+}
+
+void AnnotationCanvas::_typing_changed(const QString& before)
+{
+    Mark& mark = _annotations[_typing->index];
+    if (mark.text == _typing->draft.text()) {
+        update(_canvas_area(mark_bounds(mark)));  // the caret moved
+        return;
+    }
+    Mark was = mark;
+    was.text = before;
+    mark.text = _typing->draft.text();
+    _marks_changed(mark_bounds(was) | mark_bounds(mark));
+}
+
+void AnnotationCanvas::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!_typing) {
+        event->ignore();
+        return;
+    }
+    if (!event->commitString().isEmpty()) {
+        const QString before = _typing->draft.text();
+        _typing->draft.insert(event->commitString());
+        _typing_changed(before);
+    }
+    event->accept();
+}
+
+QVariant AnnotationCanvas::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (!_typing)
+        return QWidget::inputMethodQuery(query);
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return _caret_area();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return _typing->draft.cursor();
+    case Qt::ImSurroundingText:
+        return _typing->draft.text();
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void AnnotationCanvas::focusOutEvent(QFocusEvent* event)
+{
+    // Another control, window or dialog took the keys: the words stay as typed. (An
+    // input method's own popup does not end them.)
+    if (event->reason() != Qt::PopupFocusReason)
+        end_typing();
+    QWidget::focusOutEvent(event);
+}
+
+QRect AnnotationCanvas::_caret_area() const
+{
+    const auto fit = _snip_fit();
+    if (!_typing || !fit)
+        return QRect();
+    const QLineF caret = text_caret(_annotations[_typing->index], _typing->draft.cursor());
+    return QRectF(image_to_canvas(*fit, caret.p1()), image_to_canvas(*fit, caret.p2()))
+        .normalized()
+        .toAlignedRect()
+        .adjusted(-2, -1, 2, 1);
+}
+
+// Canvas pixels: the frame and the caret keep their width whatever the snip's scale.
+void AnnotationCanvas::_paint_typing(QPainter& p, const Fit& fit)
+{
+    const Mark& mark = _annotations[_typing->index];
+    const QRectF box = text_box(mark);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(FLAT_ACCENT_BG), 1, Qt::DashLine));
+    p.drawRect(QRectF(image_to_canvas(fit, box.topLeft()), image_to_canvas(fit, box.bottomRight())));
+    const QLineF caret = text_caret(mark, _typing->draft.cursor());
+    p.setPen(QPen(mark.color, 2));
+    p.drawLine(image_to_canvas(fit, caret.p1()), image_to_canvas(fit, caret.p2()));
+    p.restore();
+}
