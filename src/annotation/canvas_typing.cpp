@@ -247,9 +247,10 @@ QVariant AnnotationCanvas::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void AnnotationCanvas::focusOutEvent(QFocusEvent* event)
 {
-    // Another control, window or dialog took the keys: the words stay as typed. (An
-    // input method's own popup does not end them.)
-    if (event->reason() != Qt::PopupFocusReason)
+    // Another control of the window took the keys (a click on a button, Tab): the
+    // words stay as typed. Another window coming up (a dialog, another program, a
+    // menu) leaves the text open for when the keys come back.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         end_typing();
     QWidget::focusOutEvent(event);
 }

@@ -35,6 +35,7 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
     to.strokes() = from.strokes();
     to.current_stroke() = from.current_stroke();
     to.selected() = from.selected();
+    to.typing() = const_cast<AnnotationCanvasTestAccess&>(from).typing();
     fresh.window.show();
     if (!QTest::qWaitForWindowExposed(&fresh.window))
         qWarning("the fresh canvas was never exposed");
@@ -157,6 +158,46 @@ private slots:
         }
         canvas.redo_last();
         canvas.redo_last();
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+    }
+
+    // A text typed on top, and one typed in again under a later mark: every key's
+    // frame, the caret and the frame round the words included.
+    void typing_equals_fresh_frames_data() { edits_of_marks_equal_fresh_frames_data(); }
+    void typing_equals_fresh_frames()
+    {
+        QFETCH(QSize, snip);
+        Host host;
+        AnnotationCanvas& canvas = *host.canvas;
+        canvas.set_snip(QPixmap::fromImage(test_pattern(snip.width(), snip.height())));
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        canvas.set_tool(Tool::Text);
+        send_drag(&canvas, {QPoint(120, 120)});
+        QVERIFY(canvas.is_typing());
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        for (const char* keys : {"Hola", "\b", "\r", "dos"}) {
+            const QString k = QString::fromLatin1(keys);
+            if (k == "\b")
+                QTest::keyClick(&canvas, Qt::Key_Backspace);
+            else if (k == "\r")
+                QTest::keyClick(&canvas, Qt::Key_Return);
+            else
+                QTest::keyClicks(&canvas, k);
+            QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        }
+        QTest::keyClick(&canvas, Qt::Key_Escape);
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.set_tool(Tool::Line);
+        send_drag(&canvas, {QPoint(100, 118), QPoint(300, 160)});
+        canvas.set_tool(Tool::None);
+        send_mouse(&canvas, QEvent::MouseButtonDblClick, QPoint(125, 138));  // the second line, off the line mark
+        QVERIFY(canvas.is_typing());
+        QTest::keyClicks(&canvas, QStringLiteral("¡X!"));
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        QTest::keyClick(&canvas, Qt::Key_Escape);
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.undo_last();
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
     }
 

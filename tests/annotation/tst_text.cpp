@@ -4,6 +4,7 @@
 #include "annotation/step_marker.h"
 #include "annotation/text_mark.h"
 #include "annotation/text_typing.h"
+#include "widgets/flat_controls.h"
 #include "widgets/toolbar_row.h"
 
 #include "support/snipped_window.h"
@@ -324,6 +325,30 @@ private slots:
         QCOMPARE(s.fake.desktop.save_calls.size(), 0);
         QVERIFY(s.title() != QStringLiteral("¡Copiado!"));
         QCOMPARE(s.strokes(), 2);  // the first stroke, and the text being typed
+    }
+
+    // A click on a button of the window is a click outside the text: it ends it, and
+    // the button does its own work after (Undo takes back the text just ended);
+    // another window coming up (a dialog) leaves it open.
+    void a_button_ends_the_text()
+    {
+        SnippedWindow s(QSize(400, 200));
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QApplication::setActiveWindow(&s.window);
+        AnnotationCanvas& canvas = s.in.canvas();
+        QTest::keyClick(&s.window, Qt::Key_T);
+        send_drag(&canvas, {QPoint(50, 50)});
+        QTRY_VERIFY(canvas.hasFocus());
+        QTest::keyClicks(&canvas, QStringLiteral("ab"));
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&canvas, &away);
+        QVERIFY(canvas.is_typing());
+        QTest::mouseClick(s.in.toolbar().btn_undo, Qt::LeftButton);
+        QVERIFY(!canvas.is_typing());
+        QCOMPARE(s.strokes(), 1);
+        QTest::mouseClick(s.in.toolbar().btn_undo, Qt::LeftButton);
+        QCOMPARE(s.strokes(), 0);
     }
 };
 

@@ -276,7 +276,8 @@ class Journey:
 
     def act_markup_key(self):
         if self.focus_main():
-            xdo("key", self.rng.choice(["f", "l", "r", "e", "x", "n", "Escape"]))
+            xdo("key", self.rng.choice(["f", "l", "r", "e", "x", "n", "t", "bracketleft",
+                                        "bracketright", "Escape"]))
 
     def act_steps(self):
         # Numbered steps: N, then a few clicks on the canvas.
@@ -288,6 +289,22 @@ class Journey:
             x, y = self.canvas_point(main)
             xdo("mousemove", x, y, "click", "1")
             time.sleep(0.1)
+
+    def act_text(self):
+        # A text: T, a click on the canvas, then words mixed with the keys that must
+        # stay the text's own while it is open (undo, copy, save, capture, Esc).
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+            return
+        xdo("key", "t")
+        x, y = self.canvas_point(main)
+        xdo("mousemove", x, y, "click", "1")
+        for _ in range(self.rng.randrange(1, 5)):
+            xdo("type", "--delay", "20", self.rng.choice(["Hola", " ¿qué tal? ", "ñú", "1 2 3"]))
+            xdo("key", self.rng.choice(["ctrl+z", "ctrl+c", "ctrl+s", "ctrl+n", "BackSpace",
+                                        "Return", "Left", "Home", "End", "x"]))
+        xdo("key", self.rng.choice(["Escape", "ctrl+Return", "Escape"]))
+        time.sleep(0.1)
 
     def act_canvas_drag(self):
         # With a tool, a mark; with none, a mark picked up and moved (or nothing).
@@ -375,7 +392,7 @@ class Journey:
         ("tray_click", 4), ("tray_show", 2), ("tray_capture", 3), ("tray_quit", 1),
         ("task_bar", 4), ("activate", 4), ("activate_action", 4), ("delay", 1),
         ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
-        ("delete_mark", 2), ("undo_redo", 2), ("steps", 2), ("space", 2), ("return", 2), ("tab", 1),
+        ("delete_mark", 2), ("undo_redo", 2), ("steps", 2), ("text", 2), ("space", 2), ("return", 2), ("tab", 1),
         ("dialog_during_delay", 1),
     ]
 

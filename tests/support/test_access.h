@@ -25,6 +25,8 @@ struct AnnotationCanvasTestAccess {
     bool drawing() const { return c._drawing; }
     std::optional<int>& selected() { return c._selected; }
     const std::optional<int>& selected() const { return c._selected; }
+    // The text being typed, whole (to copy into another canvas).
+    auto& typing() { return c._typing; }
     // The words of the text being typed, and its caret.
     QString typed() const { return c._typing ? c._typing->draft.text() : QString(); }
     int caret() const { return c._typing ? c._typing->draft.cursor() : -1; }
