@@ -6,7 +6,7 @@
 traced_steps() {
   awk '/velquin.trace:/ {
       ms = $2; step = $3; for (i = 4; i <= NF; i++) step = step " " $i
-      if (step == "portal asked") run++
+      if (step == "portal asked" || step == "screen copied") run++
       key = run SUBSEP step
       if (!(key in seen)) { seen[key] = 1; list[step] = list[step] " " ms; if (!(step in order)) order[step] = ++n }
     }

@@ -3,6 +3,7 @@
 #include "annotation/edit_history.h"
 #include "annotation/mark.h"
 #include "annotation/text_typing.h"
+#include "platform/memory.h"
 #include "common/ids.h"
 
 #include <QColor>
@@ -199,6 +200,7 @@ private:
     std::optional<int> _lifted;
     Mark _lifted_from{Tool::None, QColor(), 0, {}};
     QPixmap _scaled;                    // the snip at the fit's size
+    mutable KeptImages _flattened;      // the memory copies and saves flatten into
     qint64 _scaled_key = 0;
     QSize _scaled_for;
 };

@@ -153,7 +153,7 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
     // A Wayland desktop passes keys on only through its portal, where it has one.
     QObject::connect(&shortcuts, &GlobalShortcuts::not_bound, &window,
                      &MainWindow::note_shortcut_not_bound);
-    if (source == ScreenSource::Portal)
+    if (source != ScreenSource::X11Grab)
         shortcuts.bind();
     else if (QX11Info::isPlatformX11() && !print_key.grabbed())
         window.note_print_key_unavailable();

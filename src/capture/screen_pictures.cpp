@@ -3,11 +3,14 @@
 #include "capture/portal_picture.h"
 #include "capture/portal_screenshot.h"
 #include "capture/screen_grab.h"
+#include "common/trace.h"
 #include "platform/desktop.h"
 #include "platform/memory.h"
 #include "platform/wayland_outputs.h"
+#include "platform/wayland_screencopy.h"
 #include "platform/x11_grab.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QObject>
 #include <utility>
@@ -87,10 +90,62 @@ private:
     QImage _target;  // made ready during the wait, handed to the next request
 };
 
+// A wlroots desktop's screen copy: every output at its own pixels, at once. Where
+// a copy fails, the fallback (the portal) answers that capture.
+class CopiedScreens : public ScreenPictures {
+public:
+    CopiedScreens(ScreenCopier copier, std::unique_ptr<ScreenPictures> fallback)
+        : _copier(std::move(copier))
+        , _fallback(std::move(fallback))
+    {
+    }
+    bool from_desktop() const override { return true; }
+    int patience_ms() const override { return _fallback->patience_ms(); }
+    void prepare(const QList<QScreen*>&) override {}
+    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(bool)> failed) override
+    {
+        forget();
+        QString why;
+        const QHash<const QScreen*, QImage> pictures = _copier(QGuiApplication::screens(), &why);
+        if (pictures.isEmpty()) {
+            qCDebug(velquin_trace, "screen copy failed (%s): the portal answers", qPrintable(why));
+            _fallback->ask(std::move(ready), std::move(failed));
+            return;
+        }
+        trace_step("screen copied");
+        ready([&pictures](QScreen* screen, bool) { return QPixmap::fromImage(pictures.value(screen)); });
+    }
+    void forget() override { _fallback->forget(); }
+    void release() override
+    {
+        release_screencopy_buffers();
+        _fallback->release();
+    }
+
+private:
+    ScreenCopier _copier;
+    std::unique_ptr<ScreenPictures> _fallback;
+};
+
 }  // namespace
+
+std::unique_ptr<ScreenPictures> make_copied_screens(ScreenCopier copier,
+                                                   std::unique_ptr<ScreenPictures> fallback)
+{
+    return std::make_unique<CopiedScreens>(std::move(copier), std::move(fallback));
+}
 
 std::unique_ptr<ScreenPictures> make_screen_pictures(ScreenSource source)
 {
+    if (source == ScreenSource::Screencopy) {
+        // A copy takes the compositor a frame or two; one that takes longer is not coming.
+        constexpr int copy_patience_ms = 2000;
+        return make_copied_screens(
+            [](const QList<QScreen*>& screens, QString* failure) {
+                return copy_screens(screens, copy_patience_ms, failure);
+            },
+            std::make_unique<PortalScreens>());
+    }
     if (source == ScreenSource::Portal)
         return std::make_unique<PortalScreens>();
     return std::make_unique<GrabbedScreens>();

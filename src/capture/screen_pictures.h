@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/screen_source.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <functional>
@@ -45,3 +47,13 @@ public:
 };
 
 std::unique_ptr<ScreenPictures> make_screen_pictures(ScreenSource source);
+
+// Each screen's picture copied by the desktop, all at once; none (and why) when
+// any could not be.
+using ScreenCopier =
+    std::function<QHash<const QScreen*, QImage>(const QList<QScreen*>& screens, QString* failure)>;
+
+// The screen copy: the pictures copier gives, and where it gives none, fallback's
+// answer to that capture.
+std::unique_ptr<ScreenPictures> make_copied_screens(ScreenCopier copier,
+                                                   std::unique_ptr<ScreenPictures> fallback);

@@ -39,3 +39,17 @@ QImage image_on_large_pages(QSize size, QImage::Format format)
     return QImage(static_cast<uchar*>(data), size.width(), size.height(), qsizetype(line), format,
                   [](void* pixels) { std::free(pixels); }, data);
 }
+
+QImage& KeptImages::free_image(QSize size, QImage::Format format)
+{
+    for (QImage& kept : _kept)
+        if (kept.size() == size && kept.format() == format && kept.isDetached())
+            return kept;
+    // A slot whose picture is still held elsewhere lets it go to its holder.
+    QImage* slot = &_kept[0];
+    for (QImage& kept : _kept)
+        if (kept.isNull() || kept.isDetached())
+            slot = &kept;
+    *slot = image_on_large_pages(size, format);
+    return *slot;
+}

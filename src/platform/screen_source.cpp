@@ -1,5 +1,7 @@
 #include "platform/screen_source.h"
 
+#include "platform/wayland_screencopy.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,6 +16,16 @@ bool needs_portal(const QString& platform, const QString& session_type, bool way
            screen_name.startsWith(QLatin1String("XWAYLAND"));
 }
 
+ScreenSource choose_screen_source(bool portal_needed, bool native_wayland, bool screencopy,
+                                  const QString& source_override)
+{
+    if (!portal_needed)
+        return ScreenSource::X11Grab;
+    if (native_wayland && source_override != QLatin1String("portal") && screencopy)
+        return ScreenSource::Screencopy;
+    return ScreenSource::Portal;
+}
+
 ScreenSource detect_screen_source()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -21,5 +33,10 @@ ScreenSource detect_screen_source()
                                      qEnvironmentVariable("XDG_SESSION_TYPE"),
                                      qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
                                      screen ? screen->name() : QString());
-    return portal ? ScreenSource::Portal : ScreenSource::X11Grab;
+    const bool native = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QString override_source = qEnvironmentVariable("VELQUIN_SCREEN_SOURCE");
+    // The desktop is asked whether it copies its screen only where that can matter.
+    const bool screencopy = portal && native && override_source != QLatin1String("portal") &&
+                            screencopy_offered();
+    return choose_screen_source(portal, native, screencopy, override_source);
 }

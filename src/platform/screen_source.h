@@ -6,6 +6,9 @@
 enum class ScreenSource {
     X11Grab,  // the program reads the X server's screen itself
     Portal,   // the desktop's screenshot portal hands it a picture
+    // A wlroots desktop copies each output into memory of ours (the portal still
+    // answers when a copy fails)
+    Screencopy,
 };
 
 // Whether the screen must come from the desktop's screenshot portal: on a Wayland
@@ -16,5 +19,12 @@ enum class ScreenSource {
 bool needs_portal(const QString& platform, const QString& session_type, bool wayland_display,
                   const QString& screen_name);
 
-// The rule above, applied to this process (once a QGuiApplication exists).
+// Where the portal would be needed, a native Wayland client of a desktop that offers
+// the screen copy copies the outputs itself, unless told to use the portal
+// (source_override "portal").
+ScreenSource choose_screen_source(bool portal_needed, bool native_wayland, bool screencopy,
+                                  const QString& source_override);
+
+// The rules above, applied to this process (once a QGuiApplication exists); the
+// override is VELQUIN_SCREEN_SOURCE.
 ScreenSource detect_screen_source();

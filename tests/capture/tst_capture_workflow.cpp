@@ -123,6 +123,75 @@ private slots:
         QCOMPARE(needs_portal(platform, session, wayland_display, screen), portal);
     }
 
+    // Where the portal would be needed, a native client of a desktop that copies its
+    // screen copies it, unless told otherwise; an X11 client keeps to the portal.
+    void source_choice_data()
+    {
+        QTest::addColumn<bool>("portal_needed");
+        QTest::addColumn<bool>("native");
+        QTest::addColumn<bool>("screencopy");
+        QTest::addColumn<QString>("override_source");
+        QTest::addColumn<int>("source");
+        const int grab = int(ScreenSource::X11Grab), portal = int(ScreenSource::Portal),
+                  copy = int(ScreenSource::Screencopy);
+        QTest::newRow("X11") << false << false << false << "" << grab;
+        QTest::newRow("sway, native") << true << true << true << "" << copy;
+        QTest::newRow("sway, told to use the portal") << true << true << true << "portal" << portal;
+        QTest::newRow("sway, Xwayland") << true << false << true << "" << portal;
+        QTest::newRow("GNOME, native") << true << true << false << "" << portal;
+    }
+    void source_choice()
+    {
+        QFETCH(bool, portal_needed);
+        QFETCH(bool, native);
+        QFETCH(bool, screencopy);
+        QFETCH(QString, override_source);
+        QFETCH(int, source);
+        QCOMPARE(int(choose_screen_source(portal_needed, native, screencopy, override_source)), source);
+    }
+
+    // The screen copy answers with its pictures at once; where it gives none, the
+    // fallback (the portal) is asked and answers that capture; the next capture tries
+    // the copy again.
+    void screen_copy_falls_back_to_the_portal()
+    {
+        int asked = 0, forgotten = 0, copies = 0;
+        bool copy_fails = true;
+        auto* portal = new HeldPictures(asked, forgotten);
+        auto pictures = make_copied_screens(
+            [&](const QList<QScreen*>& screens, QString* failure) {
+                ++copies;
+                QHash<const QScreen*, QImage> copied;
+                if (copy_fails) {
+                    *failure = QStringLiteral("the compositor answered failed");
+                    return copied;
+                }
+                for (const QScreen* screen : screens) {
+                    QImage picture(screen->geometry().size(), QImage::Format_RGB32);
+                    picture.fill(Qt::red);
+                    copied.insert(screen, picture);
+                }
+                return copied;
+            },
+            std::unique_ptr<ScreenPictures>(portal));
+        QRgb got = 0;
+        const auto ready = [&got](const ScreenCut& cut) {
+            got = cut(QGuiApplication::primaryScreen(), false).toImage().pixel(0, 0);
+        };
+        pictures->ask(ready, [](bool) {});
+        QCOMPARE(copies, 1);
+        QCOMPARE(asked, 1);
+        QCOMPARE(got, QRgb(0));
+        portal->answer();
+        QCOMPARE(got, QColor(Qt::gray).rgb());
+        copy_fails = false;
+        pictures->ask(ready, [](bool) {});
+        QCOMPARE(copies, 2);
+        QCOMPARE(asked, 1);
+        QCOMPARE(got, QColor(Qt::red).rgb());
+        QCOMPARE(pictures->patience_ms(), portal->patience_ms());
+    }
+
     void delays()
     {
         QCOMPARE(capture_delay_ms(0), 200);

@@ -1,29 +1,36 @@
 #!/usr/bin/env bash
 # Several outputs at their own scales, fractional ones too, on a headless sway
-# desktop, where the portal gives one picture of them all, at the highest scale:
-# Ctrl+N dims each output's own picture on it; Esc closes every overlay; a
+# desktop: Ctrl+N dims each output's own picture on it; Esc closes every overlay; a
 # whole-screen snip is the main window's output, in that output's own pixels, with
 # the window on the first output and then on the last. (The headless desktop has no
 # pointer to drag with: the selections on each screen are proven on X11.)
 # What each output shows is read back from it (sway smooths a picture it draws at a
-# fractional scale), and that is what the snips must be. A snip from an output with
-# the picture's scale is exact; an output of a lower scale is drawn larger in the
-# picture (and smoothed by the compositor), and an overlay at a fractional scale is
-# drawn at the next whole scale and reduced by the compositor (Qt 5 knows whole
-# scales only), so there only the edges of the pictures' 16-pixel blocks may differ.
+# fractional scale), and that is what the snips must be. A native client copies
+# each output itself, at its own pixels: every snip is exact, and so is every
+# overlay at a whole scale; one at a fractional scale is drawn at the next whole
+# scale and reduced by the compositor (Qt 5 knows whole scales only), so there only
+# the edges of the pictures' 16-pixel blocks may differ. Through the portal
+# (PLATFORM "portal": a native client told to use it, or an X11 client), which gives
+# one picture of all outputs at the highest scale, only an output with that scale
+# is exact; one of a lower scale is drawn larger in the picture and smoothed.
 # As an X11 client (xcb), whose full-screen windows sway would pile on one output,
 # the program keeps to one overlay, on the output its window was on (the first).
 # CHANGES, if given, are sway output commands separated by "," (as "HEADLESS-1 scale
 # 1.5"), made as a user does in the display settings: once the desktop runs, before
 # the program starts, or with WHEN "running", after a first capture of the layout
 # as it was.
-#   monitors_wayland.sh "LAYOUT" [wayland|xcb] ["CHANGES" [before|running]]
+#   monitors_wayland.sh "LAYOUT" [wayland|portal|xcb] ["CHANGES" [before|running]]
 #   (LAYOUT: see scripts/wayland-session)
 source "$(dirname "$0")/lib.sh"
 in_wayland_session "${1:?a layout of outputs}" "$@"
 
 read -r -a OUTPUTS <<< "$VELQUIN_WL_OUTPUTS"
 PLATFORM=${2:-wayland}
+SOURCE=screencopy
+case $PLATFORM in
+  portal) PLATFORM=wayland SOURCE=portal; export VELQUIN_SCREEN_SOURCE=portal ;;
+  xcb) SOURCE=portal ;;
+esac
 export QT_QPA_PLATFORM=$PLATFORM
 make_changes() {
   local change changes
@@ -49,10 +56,11 @@ for o in json.load(sys.stdin):
   TOP_SCALE=$(printf '%s\n' "${SCALE[@]}" | sort -g | tail -n1)
 }
 read_layout
-# Whether output NAME has the portal picture's scale, so its pixels come through
-# exact in a snip, and in an overlay (WHAT=overlay) if the scale is whole too.
+# Whether output NAME's pixels come through exact in a snip, and in an overlay
+# (WHAT=overlay) if its scale is whole too: every output's, copied; through the
+# portal, an output with the picture's scale.
 exact_on() {
-  [ "${SCALE[$1]}" = "$TOP_SCALE" ] || return 1
+  [ "$SOURCE" = screencopy ] || [ "${SCALE[$1]}" = "$TOP_SCALE" ] || return 1
   [ "${2:-snip}" = snip ] || [[ ${SCALE[$1]} =~ ^[0-9]+(\.0)?$ ]]
 }
 # Whether picture GOT is picture WANT: the same size, and the same pixels (within
