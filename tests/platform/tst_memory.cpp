@@ -40,6 +40,28 @@ private slots:
         const QImage copy = image.copy();  // outlives nothing: the pixels are freed with `image`
         QCOMPARE(copy, ordinary);
     }
+
+    // Kept memory comes back once nobody holds its picture; while one is held (on the
+    // clipboard), the other is used; painting into the one given never copies it.
+    void kept_images_come_back_when_let_go()
+    {
+        KeptImages kept;
+        const QSize size(1920, 1080);
+        const uchar* first = kept.free_image(size, QImage::Format_RGB32).constBits();
+        QCOMPARE(kept.free_image(size, QImage::Format_RGB32).constBits(), first);
+        const QImage held = kept.free_image(size, QImage::Format_RGB32);
+        QImage& next = kept.free_image(size, QImage::Format_RGB32);
+        QVERIFY(next.constBits() != first);
+        const uchar* second = next.constBits();
+        QPainter(&next).fillRect(0, 0, 10, 10, Qt::red);
+        QCOMPARE(next.constBits(), second);
+        const QImage also_held = next;
+        QVERIFY(kept.free_image(size, QImage::Format_RGB32).constBits() != second);
+        QCOMPARE(held.constBits(), first);  // a held picture keeps its pixels
+        QCOMPARE(also_held.constBits(), second);
+        QCOMPARE(kept.free_image(size, QImage::Format_ARGB32_Premultiplied).format(),
+                 QImage::Format_ARGB32_Premultiplied);
+    }
 };
 
 QTEST_MAIN(TestMemory)
