@@ -34,7 +34,7 @@ int TextTyping::_boundary(int from, int step) const
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, _text);
     graphemes.setPosition(from);
-    const int to = step < 0 ? graphemes.toPreviousBoundary() : graphemes.toNextBoundary();
+    const int to = int(step < 0 ? graphemes.toPreviousBoundary() : graphemes.toNextBoundary());
     return to < 0 ? (step < 0 ? 0 : _text.size()) : to;
 }
 
@@ -93,7 +93,7 @@ void TextTyping::move_to(int cursor)
     cursor = std::clamp(cursor, 0, int(_text.size()));
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, _text);
     graphemes.setPosition(cursor);
-    _cursor = graphemes.isAtBoundary() ? cursor : std::max(0, graphemes.toPreviousBoundary());
+    _cursor = graphemes.isAtBoundary() ? cursor : std::max(0, int(graphemes.toPreviousBoundary()));
 }
 
 bool TextTyping::undo()

@@ -3,6 +3,7 @@
 #include "app/logo.h"
 #include "app/monogram.h"
 #include "common/theme.h"
+#include "common/qt_versions.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -124,13 +125,13 @@ AboutDialog::AboutDialog(QWidget* parent)
 void AboutDialog::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        _drag_pos = event->globalPos() - frameGeometry().topLeft();
+        _drag_pos = event_global_pos(event) - frameGeometry().topLeft();
 }
 
 void AboutDialog::mouseMoveEvent(QMouseEvent* event)
 {
     if (_drag_pos && event->buttons() == Qt::LeftButton)
-        move(event->globalPos() - *_drag_pos);
+        move(event_global_pos(event) - *_drag_pos);
 }
 
 void AboutDialog::mouseReleaseEvent(QMouseEvent*)

@@ -16,6 +16,7 @@
 #include "session/quit_signals.h"
 #include "platform/temp_folder.h"
 #include "session/settings_folder.h"
+#include "platform/x11_connection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QX11Info>
 
 #include <cstdio>
 
@@ -155,7 +155,7 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
                      &MainWindow::note_shortcut_not_bound);
     if (source != ScreenSource::X11Grab)
         shortcuts.bind();
-    else if (QX11Info::isPlatformX11() && !print_key.grabbed())
+    else if (on_x11() && !print_key.grabbed())
         window.note_print_key_unavailable();
 }
 

@@ -1,4 +1,5 @@
 #include "app/translations.h"
+#include "common/qt_versions.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -11,7 +12,7 @@ bool install_spanish_translations(QCoreApplication& app)
     QLocale::setDefault(spanish);
     auto* translator = new QTranslator(&app);
     if (!translator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+                          translations_folder())) {
         delete translator;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "capture/overlay_geometry.h"
 #include "capture/screen_grab.h"
 #include "platform/memory.h"
+#include "common/qt_versions.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -139,13 +140,13 @@ void SnipOverlay::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && _mode().press)
-        (this->*_mode().press)(event->windowPos());
+        (this->*_mode().press)(event_window_pos(event));
 }
 
 void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
 {
     if (_mode().move)
-        (this->*_mode().move)(event->windowPos());
+        (this->*_mode().move)(event_window_pos(event));
 }
 
 void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)

@@ -1,7 +1,7 @@
 #include "integration/print_key.h"
+#include "platform/x11_connection.h"
 
 #include <QCoreApplication>
-#include <QX11Info>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,12 +43,12 @@ PrintKeyGrab::PrintKeyGrab(QObject* parent)
     _settle.setSingleShot(true);
     _settle.setInterval(KEYMAP_SETTLE_MS);
     connect(&_settle, &QTimer::timeout, this, &PrintKeyGrab::_regrab);
-    if (!QX11Info::isPlatformX11())
+    if (!on_x11())
         return;
     _grabbed = _grab();
     if (!_grabbed)
         return;
-    xcb_connection_t* c = QX11Info::connection();
+    xcb_connection_t* c = x11_connection();
     const char name[] = "XKEYBOARD";
     xcb_query_extension_reply_t* xkb =
         xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
@@ -60,7 +60,7 @@ PrintKeyGrab::PrintKeyGrab(QObject* parent)
 
 bool PrintKeyGrab::_grab()
 {
-    xcb_connection_t* c = QX11Info::connection();
+    xcb_connection_t* c = x11_connection();
     _keycodes = keycodes_for(c, KEYSYM_PRINT);
     if (_keycodes.empty())
         return false;
@@ -68,7 +68,7 @@ bool PrintKeyGrab::_grab()
     for (xcb_keycode_t code : _keycodes)
         for (uint16_t modifiers : MODIFIER_VARIANTS) {
             xcb_generic_error_t* error = xcb_request_check(
-                c, xcb_grab_key_checked(c, 1, QX11Info::appRootWindow(), modifiers, code,
+                c, xcb_grab_key_checked(c, 1, x11_root_window(), modifiers, code,
                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             refused = refused || error;  // BadAccess: another client holds it
             std::free(error);
@@ -87,12 +87,12 @@ PrintKeyGrab::~PrintKeyGrab()
 
 void PrintKeyGrab::_ungrab()
 {
-    if (!QX11Info::isPlatformX11() || !QX11Info::connection())
+    if (!x11_connection())
         return;
-    xcb_connection_t* c = QX11Info::connection();
+    xcb_connection_t* c = x11_connection();
     for (xcb_keycode_t code : _keycodes)
         for (uint16_t modifiers : MODIFIER_VARIANTS)
-            xcb_ungrab_key(c, code, QX11Info::appRootWindow(), modifiers);
+            xcb_ungrab_key(c, code, x11_root_window(), modifiers);
     xcb_flush(c);
 }
 
@@ -114,7 +114,7 @@ void PrintKeyGrab::_regrab()
     _grabbed = _grab();
 }
 
-bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, long*)
+bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, NativeEventResult*)
 {
     if (type != "xcb_generic_event_t")
         return false;
@@ -127,7 +127,7 @@ bool PrintKeyGrab::nativeEventFilter(const QByteArray& type, void* message, long
     if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
         return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    if (key->event != QX11Info::appRootWindow() ||
+    if (key->event != x11_root_window() ||
         std::find(_keycodes.begin(), _keycodes.end(), key->detail) == _keycodes.end())
         return false;
     emit pressed();

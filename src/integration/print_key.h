@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <vector>
+#include "common/qt_versions.h"
 
 // The Print key, taken for the program on the X11 root window through Qt's own
 // connection, whichever window has the focus, on every key the keymap gives it. With NumLock or CapsLock on, Print
@@ -17,7 +18,7 @@ public:
 
     bool grabbed() const { return _grabbed; }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, long* result) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, NativeEventResult* result) override;
 
 signals:
     void pressed();

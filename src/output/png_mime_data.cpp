@@ -35,7 +35,7 @@ bool PngMimeData::hasFormat(const QString& mime_type) const
     return mime_type == PNG_TYPE;
 }
 
-QVariant PngMimeData::retrieveData(const QString& mime_type, QVariant::Type type) const
+QVariant PngMimeData::retrieveData(const QString& mime_type, MimeTypeId type) const
 {
     Q_UNUSED(type);
     if (mime_type != PNG_TYPE)

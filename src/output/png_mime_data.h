@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <future>
+#include "common/qt_versions.h"
 
 // A picture on the clipboard as "image/png" bytes only: encoded once, off the GUI
 // thread, from the moment it is copied. A paste asked for before the bytes are
@@ -16,7 +17,7 @@ public:
     bool hasFormat(const QString& mime_type) const override;
 
 protected:
-    QVariant retrieveData(const QString& mime_type, QVariant::Type type) const override;
+    QVariant retrieveData(const QString& mime_type, MimeTypeId type) const override;
 
 private:
     std::shared_future<QByteArray> _png;

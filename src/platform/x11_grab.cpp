@@ -2,11 +2,11 @@
 
 #include "common/geometry.h"
 #include "platform/memory.h"
+#include "platform/x11_connection.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <QX11Info>
 
 #include <cstdlib>
 #include <map>
@@ -21,10 +21,8 @@ namespace {
 // chosen with -display rather than $DISPLAY.
 xcb_connection_t* connection(int* screen_number)
 {
-    if (!QX11Info::isPlatformX11())
-        return nullptr;
-    *screen_number = QX11Info::appScreen();
-    return QX11Info::connection();
+    *screen_number = x11_screen_number();
+    return x11_connection();
 }
 
 xcb_screen_t* x_screen(xcb_connection_t* c, int number)
@@ -73,7 +71,7 @@ void release_segment(void* info)
     auto* segment = static_cast<Segment*>(info);
     // The last picture may outlive Qt's connection (a static at exit): then the server
     // has let go already.
-    if (xcb_connection_t* c = QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr) {
+    if (xcb_connection_t* c = x11_connection()) {
         xcb_shm_detach(c, segment->id);
         xcb_flush(c);
     }

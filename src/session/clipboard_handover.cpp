@@ -3,6 +3,7 @@
 #include "platform/spawn.h"
 #include "platform/temp_folder.h"
 #include "session/paste_transfers.h"
+#include "platform/x11_connection.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -15,16 +16,15 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QX11Info>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
 
 bool clipboard_manager_present()
 {
-    if (!QX11Info::isPlatformX11())
+    if (!on_x11())
         return false;
-    xcb_connection_t* c = QX11Info::connection();
+    xcb_connection_t* c = x11_connection();
     const char name[] = "CLIPBOARD_MANAGER";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
@@ -99,7 +99,7 @@ bool hand_over_clipboard(const QString& keeper_program, const QString& display,
                          PasteTransfers& pastes)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!QX11Info::isPlatformX11() || !clipboard->ownsClipboard())
+    if (!on_x11() || !clipboard->ownsClipboard())
         return false;
     finish_pastes_under_way(pastes);
     if (!clipboard->ownsClipboard())

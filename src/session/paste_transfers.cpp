@@ -1,7 +1,8 @@
 #include "session/paste_transfers.h"
 
+#include "platform/x11_connection.h"
+
 #include <QCoreApplication>
-#include <QX11Info>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +39,7 @@ PasteTransfers::~PasteTransfers()
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool PasteTransfers::nativeEventFilter(const QByteArray& type, void* message, long*)
+bool PasteTransfers::nativeEventFilter(const QByteArray& type, void* message, NativeEventResult*)
 {
     if (type != "xcb_generic_event_t")
         return false;
@@ -85,7 +86,7 @@ void PasteTransfers::_on_request(quint32 requestor, quint32 property)
 
 void PasteTransfers::_on_piece_offered(Transfer& transfer)
 {
-    xcb_connection_t* c = QX11Info::connection();
+    xcb_connection_t* c = x11_connection();
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, transfer.requestor, transfer.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
         nullptr);
@@ -107,7 +108,7 @@ void PasteTransfers::_on_piece_offered(Transfer& transfer)
 
 bool PasteTransfers::under_way()
 {
-    xcb_connection_t* c = QX11Info::connection();
+    xcb_connection_t* c = x11_connection();
     for (Transfer& transfer : _transfers) {
         if (transfer.done || !transfer.in_pieces || !transfer.waiting)
             continue;

@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <vector>
+#include "common/qt_versions.h"
 
 // A requestor that takes no piece for this long has stalled for good (Qt gives up
 // on it after the same time).
@@ -27,7 +28,7 @@ public:
     // Counts the quiet from now: a request may still wait in the queue.
     void restart_quiet() { _last_traffic.start(); }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, long* result) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, NativeEventResult* result) override;
 
 private:
     struct Transfer {

@@ -6,7 +6,7 @@ HoverButton::HoverButton(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void HoverButton::enterEvent(QEvent* event)
+void HoverButton::enterEvent(EnterEvent* event)
 {
     hovered = true;
     update();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPushButton>
+#include "common/qt_versions.h"
 
 // A push button drawn by hand that knows whether the pointer is over it: entering
 // and leaving set `hovered` and schedule a repaint, then run QPushButton's own
@@ -12,6 +13,6 @@ public:
     bool hovered = false;
 
 protected:
-    void enterEvent(QEvent* event) override;
+    void enterEvent(EnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };

@@ -1,6 +1,7 @@
 #include "widgets/title_bar.h"
 
 #include "common/theme.h"
+#include "common/qt_versions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,7 +141,7 @@ void CustomTitleBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    _drag_pos = event->globalPos() - main_window->frameGeometry().topLeft();
+    _drag_pos = event_global_pos(event) - main_window->frameGeometry().topLeft();
     QWidget::mousePressEvent(event);
 }
 
@@ -150,9 +151,9 @@ void CustomTitleBar::mouseMoveEvent(QMouseEvent* event)
         return;
     if (main_window->isMaximized()) {
         main_window->showNormal();
-        _drag_pos = event->globalPos() - main_window->frameGeometry().topLeft();
+        _drag_pos = event_global_pos(event) - main_window->frameGeometry().topLeft();
     }
-    main_window->move(event->globalPos() - *_drag_pos);
+    main_window->move(event_global_pos(event) - *_drag_pos);
     QWidget::mouseMoveEvent(event);
 }
 
