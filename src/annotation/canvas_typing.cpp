@@ -44,7 +44,7 @@ void AnnotationCanvas::_place_text(Mark mark)
     if (_next_text_size)
         mark.width = *_next_text_size;
     _annotations.append(mark);
-    ++_marks_serial;
+    _marks_changed(mark_bounds(mark), true);
     _begin_typing(_annotations.size() - 1, std::nullopt, 0);
 }
 
