@@ -56,12 +56,22 @@ for o in json.load(sys.stdin):
   TOP_SCALE=$(printf '%s\n' "${SCALE[@]}" | sort -g | tail -n1)
 }
 read_layout
+# Qt 6.5 and later draw a window at a fractional scale themselves (the fractional
+# scale protocol), where Qt 5 draws it at the next whole one: then an overlay there
+# shows the output's pixels one to one as well.
+FRACTIONAL_EXACT=no
+qt_core=$(ldd "$BIN" 2> /dev/null | awk '/libQt6Core/ {print $3}')
+if [ -n "$qt_core" ]; then
+  qt_minor=$(readlink -f "$qt_core" | sed -n 's/.*\.so\.6\.\([0-9]*\).*/\1/p')
+  [ "${qt_minor:-0}" -ge 5 ] && FRACTIONAL_EXACT=yes
+fi
 # Whether output NAME's pixels come through exact in a snip, and in an overlay
-# (WHAT=overlay) if its scale is whole too: every output's, copied; through the
-# portal, an output with the picture's scale.
+# (WHAT=overlay) if its scale is whole too (or Qt draws fractional scales itself):
+# every output's, copied; through the portal, an output with the picture's scale.
 exact_on() {
   [ "$SOURCE" = screencopy ] || [ "${SCALE[$1]}" = "$TOP_SCALE" ] || return 1
-  [ "${2:-snip}" = snip ] || [[ ${SCALE[$1]} =~ ^[0-9]+(\.0)?$ ]]
+  [ "${2:-snip}" = snip ] || [[ ${SCALE[$1]} =~ ^[0-9]+(\.0)?$ ]] ||
+    { [ "$FRACTIONAL_EXACT" = yes ] && [ "$SOURCE" = screencopy ]; }
 }
 # Whether picture GOT is picture WANT: the same size, and the same pixels (within
 # rounding), but for block edges where the pictures were resampled (EXACT=no).

@@ -17,6 +17,8 @@ DBusName=org.freedesktop.impl.portal.desktop.velquintest
 Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;
 UseIn=sway
 INI
+wl_make_picture 1280x720 "$WORK/picture.png"
+wl_show_picture "$WORK/picture.png"
 start_private_bus
 "$VELQUIN_FAKE_SHORTCUTS" > "$WORK/backend.log" 2>&1 &
 wait_for 5 grep -q ready "$WORK/backend.log" || fail "the fake backend did not start"
@@ -41,7 +43,8 @@ sleep 0.5
 gdbus call --session --dest org.freedesktop.impl.portal.desktop.velquintest \
   --object-path /org/freedesktop/portal/desktop --method org.velquin.test.FakeShortcuts.Press \
   new-capture > /dev/null || fail "could not press the shortcut"
-# This bus has no screenshot portal: the capture that starts says it cannot take the
-# screen, which shows it started.
-wait_for 15 wl_window_titled Captura || fail "the pressed shortcut started no capture"
+# The capture that starts shows the screen frozen and dimmed (sway copies it for the
+# program; this bus has no screenshot portal).
+wl_dimmed "$WORK/picture.png" "$WORK/dimmed.png"
+wait_for 15 wl_screen_is "$WORK/dimmed.png" 1% || fail "the pressed shortcut started no capture"
 echo "PASS"

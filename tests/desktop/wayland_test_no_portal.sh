@@ -11,6 +11,9 @@ wl_make_picture 1280x720 "$WORK/picture.png"
 wl_show_picture "$WORK/picture.png"
 start_private_bus
 export QT_QPA_PLATFORM=$platform
+# sway would copy its screen for a native client itself: that client is told to keep
+# to the portal, as on a desktop that offers no screen copy.
+export VELQUIN_SCREEN_SOURCE=portal
 
 start_velquin
 wait_for 15 wl_main_window_shown || fail "no main window"
