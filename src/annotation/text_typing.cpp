@@ -98,24 +98,22 @@ void TextTyping::move_to(int cursor)
 
 bool TextTyping::undo()
 {
-    if (_undo.isEmpty())
-        return false;
-    _redo.append({_text, _cursor});
-    const State back = _undo.takeLast();
-    _text = back.text;
-    _cursor = back.cursor;
-    _open = Run::None;
-    return true;
+    return _step(_undo, _redo);
 }
 
 bool TextTyping::redo()
 {
-    if (_redo.isEmpty())
+    return _step(_redo, _undo);
+}
+
+bool TextTyping::_step(QVector<State>& from, QVector<State>& to)
+{
+    if (from.isEmpty())
         return false;
-    _undo.append({_text, _cursor});
-    const State again = _redo.takeLast();
-    _text = again.text;
-    _cursor = again.cursor;
+    to.append({_text, _cursor});
+    const State state = from.takeLast();
+    _text = state.text;
+    _cursor = state.cursor;
     _open = Run::None;
     return true;
 }

@@ -31,6 +31,8 @@ private:
         int cursor;
     };
     void _before_change(Run run);
+    // Back to the newest state of from, the present one kept on to.
+    bool _step(QVector<State>& from, QVector<State>& to);
     int _boundary(int from, int step) const;
 
     QString _text;

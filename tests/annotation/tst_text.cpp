@@ -63,6 +63,22 @@ int pixels_near(const QImage& image, QRgb color, const QRect& area, int reach = 
     return n;
 }
 
+// The window shown and active, T chosen, a text placed and "ab" typed in it.
+bool type_ab(SnippedWindow& s)
+{
+    s.window.show();
+    if (!QTest::qWaitForWindowExposed(&s.window))
+        return false;
+    QApplication::setActiveWindow(&s.window);
+    AnnotationCanvas& canvas = s.in.canvas();
+    QTest::keyClick(&s.window, Qt::Key_T);
+    send_drag(&canvas, {QPoint(50, 50)});
+    if (!QTest::qWaitFor([&canvas]() { return canvas.hasFocus(); }))
+        return false;
+    QTest::keyClicks(&canvas, QStringLiteral("ab"));
+    return canvas.is_typing();
+}
+
 }  // namespace
 
 class TestText : public QObject {
@@ -309,14 +325,8 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, typed);
         SnippedWindow s(QSize(400, 200));
-        s.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-        QApplication::setActiveWindow(&s.window);
         AnnotationCanvas& canvas = s.in.canvas();
-        QTest::keyClick(&s.window, Qt::Key_T);
-        send_drag(&canvas, {QPoint(50, 50)});
-        QTRY_VERIFY(canvas.hasFocus());
-        QTest::keyClicks(&canvas, QStringLiteral("ab"));
+        QVERIFY(type_ab(s));
         QTest::keyClick(&canvas, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(s.in.canvas_state().typed(), typed);
         QVERIFY(canvas.is_typing());
@@ -333,14 +343,8 @@ private slots:
     void a_button_ends_the_text()
     {
         SnippedWindow s(QSize(400, 200));
-        s.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-        QApplication::setActiveWindow(&s.window);
         AnnotationCanvas& canvas = s.in.canvas();
-        QTest::keyClick(&s.window, Qt::Key_T);
-        send_drag(&canvas, {QPoint(50, 50)});
-        QTRY_VERIFY(canvas.hasFocus());
-        QTest::keyClicks(&canvas, QStringLiteral("ab"));
+        QVERIFY(type_ab(s));
         QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(&canvas, &away);
         QVERIFY(canvas.is_typing());
