@@ -33,6 +33,18 @@ int line_of(const QTextLayout& layout, int cursor)
     return line < 0 ? layout.lineCount() - 1 : line;
 }
 
+// The backing box of a text laid out in layout.
+QRectF box_of(const QTextLayout& layout, const Mark& mark)
+{
+    double width = text_wrap_width(mark);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        width = std::max(width, layout.lineAt(i).naturalTextWidth());
+    const double height = layout.lineCount() > 0 ? layout.boundingRect().height() : mark.width * 1.2;
+    const QRectF words(layout.position(), QSizeF(std::max(width, mark.width * 0.5), height));
+    const double room = box_room(mark.width);
+    return words.adjusted(-room, -room / 2, room, room / 2);
+}
+
 }  // namespace
 
 QFont text_font(int size)
@@ -71,13 +83,7 @@ QRectF text_box(const Mark& mark)
 {
     QTextLayout layout;
     lay_out_text(layout, mark);
-    double width = text_wrap_width(mark);
-    for (int i = 0; i < layout.lineCount(); ++i)
-        width = std::max(width, layout.lineAt(i).naturalTextWidth());
-    const double height = layout.lineCount() > 0 ? layout.boundingRect().height() : mark.width * 1.2;
-    const QRectF words(layout.position(), QSizeF(std::max(width, mark.width * 0.5), height));
-    const double room = box_room(mark.width);
-    return words.adjusted(-room, -room / 2, room, room / 2);
+    return box_of(layout, mark);
 }
 
 QColor text_backing_color(const QColor& ink)
@@ -142,7 +148,9 @@ void paint_text(QPainter& p, const Mark& mark)
 {
     if (mark.text.isEmpty())
         return;
-    const QRectF box = text_box(mark);
+    QTextLayout layout;
+    lay_out_text(layout, mark);
+    const QRectF box = box_of(layout, mark);
     p.save();
     // Smooth letters on a round-cornered box: unlike the strokes, not hard-edged lines.
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -152,8 +160,6 @@ void paint_text(QPainter& p, const Mark& mark)
     const double radius = box_room(mark.width);
     p.drawRoundedRect(box, radius, radius);
     p.setPen(mark.color);
-    QTextLayout layout;
-    lay_out_text(layout, mark);
     layout.draw(&p, QPointF());
     p.restore();
 }
