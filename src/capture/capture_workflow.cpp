@@ -218,9 +218,9 @@ void CaptureWorkflow::take(SnipMode mode)
             if (generation == _generation)
                 _on_pictures(mode, cut);
         },
-        [this, generation](bool refused) {
+        [this, generation](CaptureFailure why) {
             if (generation == _generation)
-                _on_pictures_failed(refused);
+                _on_pictures_failed(why);
         });
 }
 
@@ -241,12 +241,12 @@ void CaptureWorkflow::_on_pictures(SnipMode mode, const ScreenCut& cut)
         _take_full_screen(cut);
 }
 
-void CaptureWorkflow::_on_pictures_failed(bool refused)
+void CaptureWorkflow::_on_pictures_failed(CaptureFailure why)
 {
     // The window is back before the message, which waits for the user.
     _presence->show_after_capture();
     _finish(false);
-    emit failed(QString::fromUtf8(refused ? CAPTURE_REFUSED_TEXT : CAPTURE_FAILED_TEXT));
+    emit failed(capture_failure_text(why, desktop_is_gnome(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))));
 }
 
 void CaptureWorkflow::_take_full_screen(const ScreenCut& cut)

@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/capture_failure.h"
 #include "capture/screen_pictures.h"
 #include "common/ids.h"
 #include "platform/screen_source.h"
@@ -27,7 +28,6 @@ SnipMode snip_mode_for_index(int index);
 
 // What the user is told when no picture of the screen could be had.
 constexpr const char CAPTURE_FAILED_TITLE[] = "Captura";
-constexpr const char CAPTURE_FAILED_TEXT[] = "No se pudo capturar la pantalla.";
 // Said in the title when a capture was asked for while a dialog waits for the user.
 constexpr const char CAPTURE_DIALOG_OPEN_TEXT[] = "Cierre primero el cuadro de diálogo abierto";
 
@@ -47,15 +47,8 @@ enum class CaptureAnswer {
     DialogOpen,  // a dialog of the program waits for the user: it was brought to the front
 };
 
-// What the user is told when the desktop refused the screenshot, and when it kept
-// the request unanswered past its own limit.
-constexpr const char CAPTURE_REFUSED_TEXT[] =
-    "El escritorio no dejó capturar la pantalla: se denegó el permiso o se canceló la "
-    "captura.\n\nGNOME recuerda un permiso denegado en su almacén de permisos (tabla "
-    "«screenshot») y no vuelve a preguntar. Para que pregunte de nuevo, ejecute:\n\n"
-    "gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore "
-    "--object-path /org/freedesktop/impl/portal/PermissionStore --method "
-    "org.freedesktop.impl.portal.PermissionStore.Delete screenshot screenshot";
+// What the user is told when the desktop kept the request unanswered past its own
+// limit.
 constexpr const char CAPTURE_UNANSWERED_TEXT[] =
     "El escritorio no respondió a la petición de captura. Puede pedir otra captura; "
     "si el escritorio aún responde, la captura sigue.";
@@ -127,7 +120,7 @@ private:
     // dialog has opened since the request.
     bool _dialog_in_the_way();
     void _on_pictures(SnipMode mode, const ScreenCut& cut);
-    void _on_pictures_failed(bool refused);
+    void _on_pictures_failed(CaptureFailure why);
     void _on_patience_over();
     void _take_full_screen(const ScreenCut& cut);
     // Emits due once the window is off the screen (or after a limit).

@@ -140,17 +140,20 @@ void PortalScreenshot::_on_response(uint response, const QVariantMap& results)
         return;
     }
     if (image.isNull()) {
-        _fail(response == 1 || response == 2);  // refused, cancelled, unreadable or implausible
+        // 1: refused or cancelled; 2: the desktop's own error; or an unreadable picture.
+        _fail(response == 1   ? CaptureFailure::Refused
+              : response == 2 ? CaptureFailure::DesktopError
+                              : CaptureFailure::NoPicture);
         return;
     }
     _waiting = false;
     emit picture_ready(image);
 }
 
-void PortalScreenshot::_fail(bool refused)
+void PortalScreenshot::_fail(CaptureFailure why)
 {
     if (!_waiting)
         return;  // answered already: a late error changes nothing
     _waiting = false;
-    emit failed(refused);
+    emit failed(why);
 }

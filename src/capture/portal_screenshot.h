@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/capture_failure.h"
 #include <QObject>
 #include <QPixmap>
 #include <QTimer>
@@ -33,7 +34,7 @@ public:
 
 signals:
     void picture_ready(const QImage& desktop_picture);
-    void failed(bool refused);
+    void failed(CaptureFailure why);
 
 private slots:
     void _on_response(uint response, const QVariantMap& results);
@@ -41,7 +42,7 @@ private slots:
 private:
     void _listen_on(const QString& path);
     void _stop_listening();
-    void _fail(bool refused = false);
+    void _fail(CaptureFailure why = CaptureFailure::NoPicture);
 
     QImage _target;
     QString _request_path;

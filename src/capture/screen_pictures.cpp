@@ -27,7 +27,7 @@ public:
         for (QScreen* screen : screens)
             prepare_grab_buffer(screen);
     }
-    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(bool)>) override
+    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)>) override
     {
         ready([](QScreen* screen, bool) {
             return freeze_screen(Desktop::current(), screen).value_or(QPixmap());
@@ -53,7 +53,7 @@ public:
         _target = image_on_large_pages(screens_layout_device_size(), QImage::Format_RGB32);
         populate_memory(_target.bits(), size_t(_target.sizeInBytes()));
     }
-    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(bool)> failed) override
+    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)> failed) override
     {
         forget();
         _request = new PortalScreenshot(&_requests);
@@ -67,9 +67,9 @@ public:
                                                      : portal_screen_picture(picture, screen, ratio);
                              });
                          });
-        QObject::connect(_request, &PortalScreenshot::failed, _request, [this, failed](bool refused) {
+        QObject::connect(_request, &PortalScreenshot::failed, _request, [this, failed](CaptureFailure why) {
             std::exchange(_request, nullptr)->deleteLater();
-            failed(refused);
+            failed(why);
         });
         _request->request(std::exchange(_target, QImage()));
     }
@@ -102,7 +102,7 @@ public:
     bool from_desktop() const override { return true; }
     int patience_ms() const override { return _fallback->patience_ms(); }
     void prepare(const QList<QScreen*>&) override {}
-    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(bool)> failed) override
+    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)> failed) override
     {
         forget();
         QString why;

@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/capture_failure.h"
 #include "platform/screen_source.h"
 
 #include <QHash>
@@ -39,7 +40,7 @@ public:
     // Makes the memory the next pictures go into ready before they are asked for.
     virtual void prepare(const QList<QScreen*>& screens) = 0;
     virtual void ask(std::function<void(const ScreenCut&)> ready,
-                     std::function<void(bool refused)> failed) = 0;
+                     std::function<void(CaptureFailure why)> failed) = 0;
     // Gives the question out up: nothing more comes of it.
     virtual void forget() = 0;
     // Lets the memory kept for the next pictures go.

@@ -31,7 +31,7 @@ public:
     bool from_desktop() const override { return true; }
     int patience_ms() const override { return 200; }
     void prepare(const QList<QScreen*>&) override {}
-    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(bool)>) override
+    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)>) override
     {
         ++_asked;
         _ready = std::move(ready);
@@ -178,18 +178,49 @@ private slots:
         const auto ready = [&got](const ScreenCut& cut) {
             got = cut(QGuiApplication::primaryScreen(), false).toImage().pixel(0, 0);
         };
-        pictures->ask(ready, [](bool) {});
+        pictures->ask(ready, [](CaptureFailure) {});
         QCOMPARE(copies, 1);
         QCOMPARE(asked, 1);
         QCOMPARE(got, QRgb(0));
         portal->answer();
         QCOMPARE(got, QColor(Qt::gray).rgb());
         copy_fails = false;
-        pictures->ask(ready, [](bool) {});
+        pictures->ask(ready, [](CaptureFailure) {});
         QCOMPARE(copies, 2);
         QCOMPARE(asked, 1);
         QCOMPARE(got, QColor(Qt::red).rgb());
         QCOMPARE(pictures->patience_ms(), portal->patience_ms());
+    }
+
+    // A refusal is told as a refusal, with GNOME's remedy on GNOME only; the desktop's
+    // own error as a failure that may go away, but on GNOME, which answers a denied
+    // permission that way.
+    void failure_texts_data()
+    {
+        QTest::addColumn<int>("why");
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("starts");
+        QTest::addColumn<bool>("gnome_remedy");
+        const int refused = int(CaptureFailure::Refused), error = int(CaptureFailure::DesktopError),
+                  none = int(CaptureFailure::NoPicture);
+        QTest::newRow("refused on GNOME") << refused << "GNOME" << "El escritorio no dejó" << true;
+        QTest::newRow("refused on Ubuntu's GNOME") << refused << "ubuntu:GNOME" << "El escritorio no dejó" << true;
+        QTest::newRow("refused on KDE") << refused << "KDE" << "El escritorio no dejó" << false;
+        QTest::newRow("the desktop's error on KDE") << error << "KDE" << "No se pudo capturar" << false;
+        QTest::newRow("GNOME's answer to a denied permission") << error << "GNOME" << "El escritorio no dejó" << true;
+        QTest::newRow("no picture") << none << "sway" << "No se pudo capturar la pantalla." << false;
+    }
+    void failure_texts()
+    {
+        QFETCH(int, why);
+        QFETCH(QString, desktop);
+        QFETCH(QString, starts);
+        QFETCH(bool, gnome_remedy);
+        const QString text = capture_failure_text(CaptureFailure(why), desktop_is_gnome(desktop));
+        QVERIFY2(text.startsWith(starts), qPrintable(text));
+        QCOMPARE(text.contains(QLatin1String("PermissionStore")), gnome_remedy);
+        QCOMPARE(text.contains(QLatin1String("Puede intentarlo de nuevo")),
+                 CaptureFailure(why) == CaptureFailure::DesktopError && !desktop_is_gnome(desktop));
     }
 
     void delays()
