@@ -101,7 +101,7 @@ public:
     }
     bool from_desktop() const override { return true; }
     int patience_ms() const override { return _fallback->patience_ms(); }
-    void prepare(const QList<QScreen*>&) override {}
+    void prepare(const QList<QScreen*>& screens) override { prepare_screencopy_buffers(screens); }
     void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)> failed) override
     {
         forget();

@@ -1,5 +1,7 @@
 #include "platform/wayland_screencopy.h"
 
+#include "platform/memory.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -65,6 +67,7 @@ struct Output {
     QString name;
     QPoint position;
     int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+    QSize mode;  // its current mode, as its buffers are (not turned)
 };
 
 // One output's memory shared with the compositor, kept for the next copy while no
@@ -95,7 +98,11 @@ void on_geometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t,
     output->position = QPoint(x, y);
     output->transform = transform;
 }
-void on_mode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void on_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t)
+{
+    if (flags & WL_OUTPUT_MODE_CURRENT)
+        static_cast<Output*>(data)->mode = QSize(width, height);
+}
 void on_done(void*, wl_output*) {}
 void on_scale(void*, wl_output*, int32_t) {}
 void on_name(void* data, wl_output*, const char* name)
@@ -432,6 +439,33 @@ QHash<const QScreen*, QImage> copy_screens(const QList<QScreen*>& screens, int t
     if (pictures.size() != screens.size())
         return {};
     return pictures;
+}
+
+void prepare_screencopy_buffers(const QList<QScreen*>& screens)
+{
+    Connection* c = connection();
+    if (!c)
+        return;
+    follow_outputs(c);
+    QVector<QString> names;
+    QVector<QPoint> positions;
+    for (const auto& output : c->outputs) {
+        names.append(output->name);
+        positions.append(output->position);
+    }
+    for (const QScreen* screen : screens) {
+        const int i = output_of_screen(names, positions, screen->name(), screen->geometry().topLeft());
+        const Output* output = i < 0 ? nullptr : c->outputs[size_t(i)].get();
+        if (!output || output->mode.isEmpty())
+            continue;
+        // As wlroots asks for it: its mode in XRGB8888, four bytes a pixel. Fresh memory
+        // costs a page fault a page: now, during the wait, rather than in the copy.
+        const auto w = uint32_t(output->mode.width()), h = uint32_t(output->mode.height());
+        const Buffer* had = c->buffers[output->name];
+        Buffer* b = buffer_for(c, output->name, w, h, w * 4, WL_SHM_FORMAT_XRGB8888);
+        if (b && b != had)
+            populate_memory(b->memory, b->bytes);
+    }
 }
 
 void release_screencopy_buffers()

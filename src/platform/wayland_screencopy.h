@@ -29,5 +29,9 @@ int output_of_screen(const QVector<QString>& names, const QVector<QPoint>& posit
 QHash<const QScreen*, QImage> copy_screens(const QList<QScreen*>& screens, int timeout_ms,
                                            QString* failure);
 
+// Makes a buffer ready for each screen's next copy, in the form its output's mode
+// asks for, with its memory mapped in.
+void prepare_screencopy_buffers(const QList<QScreen*>& screens);
+
 // Lets go of the buffers kept for the next copies (pictures in use keep theirs).
 void release_screencopy_buffers();
