@@ -69,7 +69,9 @@ bool type_ab(SnippedWindow& s)
     s.window.show();
     if (!QTest::qWaitForWindowExposed(&s.window))
         return false;
-    QApplication::setActiveWindow(&s.window);
+    s.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&s.window))
+        return false;
     AnnotationCanvas& canvas = s.in.canvas();
     QTest::keyClick(&s.window, Qt::Key_T);
     send_drag(&canvas, {QPoint(50, 50)});
