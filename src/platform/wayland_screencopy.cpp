@@ -1,6 +1,7 @@
 #include "platform/wayland_screencopy.h"
 
 #include "platform/memory.h"
+#include "platform/screencopy_protocol.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,39 +21,6 @@
 #include <vector>
 
 namespace {
-
-// ---- the protocol ---------------------------------------------------------------
-// Neither Debian 12 nor Qt ships its description: its two interfaces are set out
-// here from its documented requests and events, as wayland-scanner would.
-
-const wl_interface* const NO_TYPES[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-const wl_interface* COPY_TYPES[] = {&wl_buffer_interface};
-
-const wl_message FRAME_REQUESTS[] = {
-    {"copy", "o", COPY_TYPES},
-    {"destroy", "", nullptr},
-    {"copy_with_damage", "2o", COPY_TYPES},
-};
-const wl_message FRAME_EVENTS[] = {
-    {"buffer", "uuuu", const_cast<const wl_interface**>(NO_TYPES)},
-    {"flags", "u", const_cast<const wl_interface**>(NO_TYPES)},
-    {"ready", "uuu", const_cast<const wl_interface**>(NO_TYPES)},
-    {"failed", "", nullptr},
-    {"damage", "2uuuu", const_cast<const wl_interface**>(NO_TYPES)},
-    {"linux_dmabuf", "3uuu", const_cast<const wl_interface**>(NO_TYPES)},
-    {"buffer_done", "3", nullptr},
-};
-const wl_interface FRAME_INTERFACE = {"zwlr_screencopy_frame_v1", 3, 3, FRAME_REQUESTS, 7, FRAME_EVENTS};
-
-const wl_interface* CAPTURE_TYPES[] = {&FRAME_INTERFACE, nullptr, &wl_output_interface,
-                                       nullptr,          nullptr, nullptr,
-                                       nullptr};
-const wl_message MANAGER_REQUESTS[] = {
-    {"capture_output", "nio", CAPTURE_TYPES},
-    {"capture_output_region", "nioiiii", CAPTURE_TYPES},
-    {"destroy", "", nullptr},
-};
-const wl_interface MANAGER_INTERFACE = {"zwlr_screencopy_manager_v1", 3, 3, MANAGER_REQUESTS, 0, nullptr};
 
 enum : uint32_t { REQ_CAPTURE_OUTPUT = 0, REQ_COPY = 0, REQ_FRAME_DESTROY = 1 };
 constexpr uint32_t FLAG_Y_INVERT = 1;
@@ -115,9 +83,9 @@ const wl_output_listener OUTPUT_LISTENER = {on_geometry, on_mode, on_done, on_sc
 void on_global(void* data, wl_registry* registry, uint32_t id, const char* interface, uint32_t version)
 {
     auto* c = static_cast<Connection*>(data);
-    if (std::strcmp(interface, MANAGER_INTERFACE.name) == 0 && !c->manager) {
+    if (std::strcmp(interface, SCREENCOPY_MANAGER_INTERFACE.name) == 0 && !c->manager) {
         c->manager = static_cast<wl_proxy*>(
-            wl_registry_bind(registry, id, &MANAGER_INTERFACE, std::min<uint32_t>(version, 3)));
+            wl_registry_bind(registry, id, &SCREENCOPY_MANAGER_INTERFACE, std::min<uint32_t>(version, 3)));
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !c->shm) {
         c->shm = static_cast<wl_shm*>(wl_registry_bind(registry, id, &wl_shm_interface, 1));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
@@ -374,6 +342,19 @@ void follow_outputs(Connection* c)
         wl_display_roundtrip(c->display);  // the new ones' descriptions
 }
 
+// The output that shows screen; null when none does.
+const Output* output_for(const Connection* c, const QScreen* screen)
+{
+    QVector<QString> names;
+    QVector<QPoint> positions;
+    for (const auto& output : c->outputs) {
+        names.append(output->name);
+        positions.append(output->position);
+    }
+    const int i = output_of_screen(names, positions, screen->name(), screen->geometry().topLeft());
+    return i < 0 ? nullptr : c->outputs[size_t(i)].get();
+}
+
 }  // namespace
 
 bool screencopy_offered()
@@ -401,24 +382,18 @@ QHash<const QScreen*, QImage> copy_screens(const QList<QScreen*>& screens, int t
         return {};
     }
     follow_outputs(c);
-    QVector<QString> names;
-    QVector<QPoint> positions;
-    for (const auto& output : c->outputs) {
-        names.append(output->name);
-        positions.append(output->position);
-    }
     std::vector<std::unique_ptr<Frame>> frames;
     for (const QScreen* screen : screens) {
-        const int i = output_of_screen(names, positions, screen->name(), screen->geometry().topLeft());
-        if (i < 0) {
+        const Output* output = output_for(c, screen);
+        if (!output) {
             *failure = QStringLiteral("no output for screen %1").arg(screen->name());
             return {};
         }
         auto& f = frames.emplace_back(std::make_unique<Frame>());
         f->c = c;
-        f->output = c->outputs[size_t(i)].get();
+        f->output = output;
         // The pointer left out, as on X11: a snip is what lies under it.
-        f->proxy = wl_proxy_marshal_constructor(c->manager, REQ_CAPTURE_OUTPUT, &FRAME_INTERFACE,
+        f->proxy = wl_proxy_marshal_constructor(c->manager, REQ_CAPTURE_OUTPUT, &SCREENCOPY_FRAME_INTERFACE,
                                                 nullptr, 0, f->output->output);
         f->version = wl_proxy_get_version(f->proxy);
         wl_proxy_add_listener(f->proxy, reinterpret_cast<void (**)(void)>(const_cast<FrameListener*>(&FRAME_LISTENER)),
@@ -447,15 +422,8 @@ void prepare_screencopy_buffers(const QList<QScreen*>& screens)
     if (!c)
         return;
     follow_outputs(c);
-    QVector<QString> names;
-    QVector<QPoint> positions;
-    for (const auto& output : c->outputs) {
-        names.append(output->name);
-        positions.append(output->position);
-    }
     for (const QScreen* screen : screens) {
-        const int i = output_of_screen(names, positions, screen->name(), screen->geometry().topLeft());
-        const Output* output = i < 0 ? nullptr : c->outputs[size_t(i)].get();
+        const Output* output = output_for(c, screen);
         if (!output || output->mode.isEmpty())
             continue;
         // As wlroots asks for it: its mode in XRGB8888, four bytes a pixel. Fresh memory
