@@ -91,7 +91,9 @@ public:
     explicit SplashPhase(const QString& logo_path)
         : _splash(paint_splash(logo_path))
     {
-        _splash.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::SplashScreen);
+        // Frameless asked for in words too: a Wayland desktop (KWin) otherwise gives
+        // a splash a title bar of its own.
+        _splash.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::SplashScreen | Qt::FramelessWindowHint);
         _splash.show();
         QCoreApplication::processEvents();
         _timer.setSingleShot(true);
@@ -106,7 +108,10 @@ public:
     {
         _timer.stop();
         _window->show();
-        _splash.finish(_window);
+        // Not QSplashScreen::finish: it waits for the window in an event loop of its
+        // own, and a note that opens meanwhile (its own loop) kept the splash up
+        // until the note was closed.
+        _splash.close();
     }
     void skip()
     {

@@ -39,3 +39,8 @@ bool desktop_is_gnome(const QString& current_desktop)
     // "ubuntu:GNOME", "GNOME-Classic:GNOME", "GNOME"
     return current_desktop.split(QLatin1Char(':')).contains(QLatin1String("GNOME"), Qt::CaseInsensitive);
 }
+
+bool desktop_is_kde(const QString& current_desktop)
+{
+    return current_desktop.split(QLatin1Char(':')).contains(QLatin1String("KDE"), Qt::CaseInsensitive);
+}

@@ -15,3 +15,5 @@ QString capture_failure_text(CaptureFailure why, bool on_gnome);
 
 // Whether the desktop is GNOME, from XDG_CURRENT_DESKTOP's list of names.
 bool desktop_is_gnome(const QString& current_desktop);
+// Whether the desktop is KDE Plasma, by the same list.
+bool desktop_is_kde(const QString& current_desktop);

@@ -58,3 +58,11 @@ using ScreenCopier =
 // answer to that capture.
 std::unique_ptr<ScreenPictures> make_copied_screens(ScreenCopier copier,
                                                    std::unique_ptr<ScreenPictures> fallback);
+
+// One picture of the whole desktop, painted by the desktop into target's memory
+// where it fits; a null image (and why) when it could not be had.
+using DesktopShooter = std::function<QImage(QImage target, QString* failure)>;
+
+// KWin's screenshots: each screen cut from the picture shooter gives, and where it
+// gives none, fallback's answer to that capture.
+std::unique_ptr<ScreenPictures> make_shot_screens(DesktopShooter shooter, std::unique_ptr<ScreenPictures> fallback);

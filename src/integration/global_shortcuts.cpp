@@ -13,6 +13,17 @@
 
 namespace {
 const QString SHORTCUTS_INTERFACE = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+// The same session token at every start: Plasma 6 names the shortcut's owner after
+// it, and a new name each start would lose the key the user chose. (The session's
+// path also carries our own connection's name: no other program reaches it.)
+const QString SESSION_TOKEN = QStringLiteral("velquin");
+
+QList<PortalShortcut> our_shortcuts()
+{
+    return {{QLatin1String(ACTION_NEW_CAPTURE),
+             {{QStringLiteral("description"), QStringLiteral("Nueva captura")},
+              {QStringLiteral("preferred_trigger"), QStringLiteral("Print")}}}};
+}
 
 }  // namespace
 
@@ -46,8 +57,11 @@ void GlobalShortcuts::bind()
         return;
     bus.connect(PORTAL_SERVICE, PORTAL_PATH, SHORTCUTS_INTERFACE, QStringLiteral("Activated"), this,
                 SLOT(_on_activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // Plasma 5.27 registers only the shortcuts named when the session is made, and
+    // binds nothing asked for later.
     _request(QStringLiteral("CreateSession"), {},
-             {{QStringLiteral("session_handle_token"), unguessable_token()}},
+             {{QStringLiteral("session_handle_token"), SESSION_TOKEN},
+              {QStringLiteral("shortcuts"), QVariant::fromValue(our_shortcuts())}},
              SLOT(_on_session_created(uint, QVariantMap)));
 }
 
@@ -74,13 +88,18 @@ void GlobalShortcuts::_on_session_created(uint response, const QVariantMap& resu
     _session = results.value(QStringLiteral("session_handle")).toString();
     if (response != 0 || _session.isEmpty())
         return;
-    const QList<PortalShortcut> shortcuts{
-        {QLatin1String(ACTION_NEW_CAPTURE),
-         {{QStringLiteral("description"), QStringLiteral("Nueva captura")},
-          {QStringLiteral("preferred_trigger"), QStringLiteral("Print")}}}};
+    // Plasma opens its shortcut settings at every BindShortcuts: asked only when the
+    // desktop does not have the shortcut yet, not at every start.
+    _request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(_session))}, {},
+             SLOT(_on_listed(uint, QVariantMap)));
+}
+
+void GlobalShortcuts::_on_listed(uint response, const QVariantMap& results)
+{
+    if (shortcut_bound(response, results))
+        return;
     _request(QStringLiteral("BindShortcuts"),
-             {QVariant::fromValue(QDBusObjectPath(_session)), QVariant::fromValue(shortcuts),
-              QString()},
+             {QVariant::fromValue(QDBusObjectPath(_session)), QVariant::fromValue(our_shortcuts()), QString()},
              {}, SLOT(_on_bound(uint, QVariantMap)));
 }
 

@@ -14,13 +14,15 @@ Q_DECLARE_METATYPE(PortalShortcut)
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut);
 const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut);
 
-// Whether a BindShortcuts answer bound "new-capture": code 0 and the shortcut in
-// the answer's list (an empty list binds nothing).
+// Whether a BindShortcuts or ListShortcuts answer has "new-capture": code 0 and the
+// shortcut in the answer's list (an empty list binds nothing).
 bool shortcut_bound(uint response, const QVariantMap& results);
 
 // Where a Wayland desktop offers org.freedesktop.portal.GlobalShortcuts (KDE Plasma
-// today), binds "new-capture" with Print as the preferred key, and says `activated`
-// when the desktop reports it pressed. Where it is absent, nothing happens.
+// today), binds "new-capture" with Print as the preferred key, unless the desktop
+// already has it (from an earlier start, in a session of the same token), and says
+// `activated` when the desktop reports it pressed. Where it is absent, nothing
+// happens.
 class GlobalShortcuts : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ signals:
 
 private slots:
     void _on_session_created(uint response, const QVariantMap& results);
+    void _on_listed(uint response, const QVariantMap& results);
     void _on_bound(uint response, const QVariantMap& results);
     void _on_activated(const QDBusObjectPath& session, const QString& shortcut_id,
                        qulonglong timestamp, const QVariantMap& options);

@@ -1,5 +1,6 @@
 #include "platform/screen_source.h"
 
+#include "platform/kwin_screenshot.h"
 #include "platform/wayland_screencopy.h"
 
 #include <QGuiApplication>
@@ -16,13 +17,17 @@ bool needs_portal(const QString& platform, const QString& session_type, bool way
            screen_name.startsWith(QLatin1String("XWAYLAND"));
 }
 
-ScreenSource choose_screen_source(bool portal_needed, bool native_wayland, bool screencopy,
+ScreenSource choose_screen_source(bool portal_needed, bool native_wayland, bool screencopy, bool kwin,
                                   const QString& source_override)
 {
     if (!portal_needed)
         return ScreenSource::X11Grab;
-    if (native_wayland && source_override != QLatin1String("portal") && screencopy)
+    if (source_override == QLatin1String("portal"))
+        return ScreenSource::Portal;
+    if (native_wayland && screencopy)
         return ScreenSource::Screencopy;
+    if (kwin)
+        return ScreenSource::KWinScreenshot;
     return ScreenSource::Portal;
 }
 
@@ -36,7 +41,8 @@ ScreenSource detect_screen_source()
     const bool native = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     const QString override_source = qEnvironmentVariable("VELQUIN_SCREEN_SOURCE");
     // The desktop is asked whether it copies its screen only where that can matter.
-    const bool screencopy = portal && native && override_source != QLatin1String("portal") &&
-                            screencopy_offered();
-    return choose_screen_source(portal, native, screencopy, override_source);
+    const bool asked = portal && override_source != QLatin1String("portal");
+    const bool screencopy = asked && native && screencopy_offered();
+    const bool kwin = asked && !screencopy && kwin_screenshot_offered();
+    return choose_screen_source(portal, native, screencopy, kwin, override_source);
 }

@@ -9,6 +9,9 @@ enum class ScreenSource {
     // A wlroots desktop copies each output into memory of ours (the portal still
     // answers when a copy fails)
     Screencopy,
+    // KWin paints the whole desktop into a pipe of ours (the portal still answers
+    // when KWin refuses)
+    KWinScreenshot,
 };
 
 // Whether the screen must come from the desktop's screenshot portal: on a Wayland
@@ -20,9 +23,11 @@ bool needs_portal(const QString& platform, const QString& session_type, bool way
                   const QString& screen_name);
 
 // Where the portal would be needed, a native Wayland client of a desktop that offers
-// the screen copy copies the outputs itself, unless told to use the portal
-// (source_override "portal").
-ScreenSource choose_screen_source(bool portal_needed, bool native_wayland, bool screencopy,
+// the screen copy copies the outputs itself, and a client of KWin that offers its
+// own screenshots (native or through Xwayland) asks KWin, which leaves the pointer
+// out where KDE's portal puts it in; unless told to use the portal (source_override
+// "portal").
+ScreenSource choose_screen_source(bool portal_needed, bool native_wayland, bool screencopy, bool kwin,
                                   const QString& source_override);
 
 // The rules above, applied to this process (once a QGuiApplication exists); the

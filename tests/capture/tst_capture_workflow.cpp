@@ -124,30 +124,37 @@ private slots:
     }
 
     // Where the portal would be needed, a native client of a desktop that copies its
-    // screen copies it, unless told otherwise; an X11 client keeps to the portal.
+    // screen copies it, and any client of KWin that offers its screenshots asks KWin,
+    // unless told otherwise; an X11 client of sway keeps to the portal.
     void source_choice_data()
     {
         QTest::addColumn<bool>("portal_needed");
         QTest::addColumn<bool>("native");
         QTest::addColumn<bool>("screencopy");
+        QTest::addColumn<bool>("kwin");
         QTest::addColumn<QString>("override_source");
         QTest::addColumn<int>("source");
         const int grab = int(ScreenSource::X11Grab), portal = int(ScreenSource::Portal),
-                  copy = int(ScreenSource::Screencopy);
-        QTest::newRow("X11") << false << false << false << "" << grab;
-        QTest::newRow("sway, native") << true << true << true << "" << copy;
-        QTest::newRow("sway, told to use the portal") << true << true << true << "portal" << portal;
-        QTest::newRow("sway, Xwayland") << true << false << true << "" << portal;
-        QTest::newRow("GNOME, native") << true << true << false << "" << portal;
+                  copy = int(ScreenSource::Screencopy), kwin = int(ScreenSource::KWinScreenshot);
+        QTest::newRow("X11") << false << false << false << false << "" << grab;
+        QTest::newRow("sway, native") << true << true << true << false << "" << copy;
+        QTest::newRow("sway, told to use the portal") << true << true << true << false << "portal" << portal;
+        QTest::newRow("sway, Xwayland") << true << false << true << false << "" << portal;
+        QTest::newRow("GNOME, native") << true << true << false << false << "" << portal;
+        QTest::newRow("KWin, native") << true << true << false << true << "" << kwin;
+        QTest::newRow("KWin, Xwayland") << true << false << false << true << "" << kwin;
+        QTest::newRow("KWin, told to use the portal") << true << true << false << true << "portal" << portal;
+        QTest::newRow("KWin's X11 session") << false << false << false << true << "" << grab;
     }
     void source_choice()
     {
         QFETCH(bool, portal_needed);
         QFETCH(bool, native);
         QFETCH(bool, screencopy);
+        QFETCH(bool, kwin);
         QFETCH(QString, override_source);
         QFETCH(int, source);
-        QCOMPARE(int(choose_screen_source(portal_needed, native, screencopy, override_source)), source);
+        QCOMPARE(int(choose_screen_source(portal_needed, native, screencopy, kwin, override_source)), source);
     }
 
     // The screen copy answers with its pictures at once; where it gives none, the

@@ -44,7 +44,7 @@ in_desktop_session() {
   if [ -z "${!flag:-}" ]; then
     export "$flag=1"
     reenter "$SOURCE/scripts/$session" "$size" -- env "$flag=1" VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" \
-      VELQUIN_GNOME_REMOTE="${VELQUIN_GNOME_REMOTE:-}" bash "$0" "$@"
+      VELQUIN_GNOME_REMOTE="${VELQUIN_GNOME_REMOTE:-}" VELQUIN_KDE_REMOTE="${VELQUIN_KDE_REMOTE:-}" bash "$0" "$@"
   fi
 }
 in_wayland_session() { in_desktop_session wayland-session VELQUIN_IN_WL "$@"; }
@@ -55,6 +55,9 @@ fail() {
   if [ -n "${VELQUIN_IN_GN:-}" ]; then
     # The shell's own screenshot, when the helper that asks for it is running.
     { [ -p "$WORK/remote.in" ] && gn_remote shot "$WORK/fail.png" && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
+      echo "screenshot: $VELQUIN_KEEP/fail.png" >&2; } 2>/dev/null
+  elif [ -n "${VELQUIN_IN_KDE:-}" ]; then
+    { [ -p "$WORK/remote.in" ] && kd_remote shot "$WORK/fail.png" && cp "$WORK/fail.png" "${VELQUIN_KEEP:?}/" &&
       echo "screenshot: $VELQUIN_KEEP/fail.png" >&2; } 2>/dev/null
   elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
     # The session's /tmp goes with it: the screenshot goes to the folder it keeps.

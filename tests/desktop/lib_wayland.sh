@@ -23,12 +23,26 @@ wl_show_picture() {
 wl_keys() { wtype -s 150 -d 40 "$@"; }
 
 # Keys on the Wayland desktops: wtype on sway, the remote-desktop session on GNOME.
-wl_key() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_keys "$1"; else wl_keys -k "$1"; fi; }
-wl_ctrl() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_keys "ctrl+$1"; else wl_keys -M ctrl "$1" -m ctrl; fi; }
-wl_text() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_type "$1"; else wl_keys "$1"; fi; }
-wl_titled() { if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_window_titled "$1"; else wl_window_titled "$1"; fi; }
+# On KDE the helper's fake input; there the main window is asked of KWin.
+wl_key() {
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_keys "$1"; elif [ -n "${VELQUIN_IN_KDE:-}" ]; then kd_remote key "$1"
+  else wl_keys -k "$1"; fi
+}
+wl_ctrl() {
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_keys "ctrl+$1"; elif [ -n "${VELQUIN_IN_KDE:-}" ]; then kd_remote key "ctrl+$1"
+  else wl_keys -M ctrl "$1" -m ctrl; fi
+}
+wl_text() {
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_type "$1"; elif [ -n "${VELQUIN_IN_KDE:-}" ]; then kd_remote type "$1"
+  else wl_keys "$1"; fi
+}
+wl_titled() {
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_window_titled "$1"; elif [ -n "${VELQUIN_IN_KDE:-}" ]; then kde_window_titled "$1"
+  else wl_window_titled "$1"; fi
+}
 wl_main_shown() {
-  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_main_window_shown "$@"; else wl_main_window_shown "$@"; fi
+  if [ -n "${VELQUIN_IN_GN:-}" ]; then gn_main_window_shown "$@"; elif [ -n "${VELQUIN_IN_KDE:-}" ]; then kde_main_window_shown "$@"
+  else wl_main_window_shown "$@"; fi
 }
 
 # A whole-screen snip chosen from the keyboard (two Tabs from the window's first focus,
@@ -219,6 +233,59 @@ kde_windows() {
     .forEach(c => say([c.caption, c.width, c.height].join("|")));'
 }
 kde_window_titled() { kde_windows | awk -F'|' -v t="$1" '$1 == t {f = 1} END {exit !f}'; }
+# The main window is shown (past the splash), at least min_height high.
+kde_main_window_shown() {
+  kde_script 'workspace.clientList().filter(c => c.resourceClass.toLowerCase().includes("velquin") && !c.minimized)
+    .forEach(c => say([c.caption, c.width, c.height].join("|")));' |
+    awk -F'|' -v h="${1:-0}" '$2 >= 552 && $3 >= h {f = 1} END {exit !f}'
+}
+
+# Starts the helper that drives KWin and reads its screen (kde_remote), with the
+# menu entries KWin asks of a program before it hands over screenshots: the
+# helper's, and the program's as a package installs it.
+kd_start_remote() {
+  mkdir -p "$HOME/.local/share/applications"
+  printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Velquin's test helper" "NoDisplay=true" \
+    "Exec=$VELQUIN_KDE_REMOTE" "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" \
+    > "$HOME/.local/share/applications/velquin-kde-remote.desktop"
+  sed "s|@VELQUIN_EXEC@|$BIN|" "$SOURCE/resources/org.velquin.Velquin.desktop.in" \
+    > "$HOME/.local/share/applications/org.velquin.Velquin.desktop"
+  mkfifo "$WORK/remote.in" "$WORK/remote.out"
+  QT_QPA_PLATFORM=wayland "$VELQUIN_KDE_REMOTE" < "$WORK/remote.in" > "$WORK/remote.out" 2> "$WORK/remote.log" &
+  exec 7> "$WORK/remote.in" 8< "$WORK/remote.out"
+  local reply
+  read -r -t 20 reply <&8 && [ "$reply" = ok ] || fail "no KDE remote: $reply $(cat "$WORK/remote.log")"
+}
+kd_remote() {
+  local reply
+  echo "$*" >&7
+  read -r -t 30 reply <&8
+  [ "$reply" = ok ] || { echo "kde_remote: $* -> $reply" >&2; return 1; }
+}
+# The whole screen, at its own pixels, the pointer left out, as FILE.
+kd_shot() { rm -f "$1"; kd_remote shot "$1"; }
+# Whether the screen shows exactly FILE (or within a fuzz, e.g. "1%").
+kd_screen_is() {
+  kd_shot "$WORK/screen.png" &&
+    [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
+}
+# Shows FILE full screen and keeps, as SHOWN, what the screen then is: where the
+# output's scale is not Qt's the picture is resampled on its way, and what the
+# screen shows is what a snip must be.
+kd_show_picture() {  # FILE SHOWN
+  kd_remote show "$1" || fail "the helper could not show the picture"
+  sleep 1.5
+  kd_shot "$2" || fail "no screenshot from KWin"
+}
+# A left-button drag from X1,Y1 to X2,Y2 (logical pixels), through points between.
+kd_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 step
+  kd_remote move "$x1" "$y1" && kd_remote button down || return 1
+  for step in 1 2 3 4; do
+    kd_remote move $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4)) || return 1
+  done
+  kd_remote button up
+}
 # Asks the window titled t to close, as its close button would.
 kde_close_window() {
   kde_script "workspace.clientList().filter(c => c.caption === '$1').forEach(c => c.closeWindow());" > /dev/null

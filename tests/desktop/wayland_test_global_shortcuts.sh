@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # On a Wayland desktop whose portal offers GlobalShortcuts (a fake backend behind the
 # real xdg-desktop-portal front-end), Velquin binds "new-capture" with Print as the
-# preferred key, and the desktop's report of it pressed starts a capture. With
-# "unbound" the desktop answers as KDE's may, code 0 with nothing bound: Velquin
-# then says that Print will not reach it.
-#   wayland_test_global_shortcuts.sh [unbound]
+# preferred key, named already when the session is made (Plasma 5.27 binds only
+# those), and the desktop's report of it pressed starts a capture. With "unbound" the
+# desktop answers as KDE's may, code 0 with nothing bound: Velquin then says that
+# Print will not reach it. With "kept" the desktop already has the shortcut from an
+# earlier start: Velquin, started twice, asks nothing to be bound (Plasma opens its
+# settings at each such request) and has the same session token each time (Plasma 6
+# keeps the user's key under it), and the key still starts a capture.
+#   wayland_test_global_shortcuts.sh [unbound|kept]
 source "$(dirname "$0")/lib.sh"
 in_wayland_session 1280x720 "$@"
 [ "${1:-}" = unbound ] && export VELQUIN_FAKE_SHORTCUTS_EMPTY=1
+[ "${1:-}" = kept ] && export VELQUIN_FAKE_SHORTCUTS_KEPT=1
 
 # A bus of our own whose portal front-end knows only the fake backend.
 mkdir -p "$WORK/portals"
@@ -30,8 +35,23 @@ portal_up() {
 wait_for 10 portal_up || fail "the portal front-end offers no GlobalShortcuts"
 
 QT_QPA_PLATFORM=wayland start_velquin
-wait_for 15 grep -q "bound new-capture Print" "$WORK/backend.log" ||
-  fail "Velquin bound no new-capture shortcut with Print: $(cat "$WORK/backend.log")"
+wait_for 15 grep -q "^session .* with new-capture=Print$" "$WORK/backend.log" ||
+  fail "the session was not made with new-capture on Print: $(cat "$WORK/backend.log")"
+session_tokens() { sed -n 's|^session [^ ]*/\([^/ ]*\) .*|\1|p' "$WORK/backend.log" | sort -u; }
+if [ -n "${VELQUIN_FAKE_SHORTCUTS_KEPT:-}" ]; then
+  wait_for 15 grep -q "^listed" "$WORK/backend.log" || fail "Velquin did not ask which shortcuts the desktop has"
+  wait_for 15 wl_main_window_shown || fail "no main window"
+  kill "$VELQUIN_PID" && wait "$VELQUIN_PID" 2> /dev/null
+  QT_QPA_PLATFORM=wayland start_velquin
+  two_sessions() { [ "$(grep -c '^listed' "$WORK/backend.log")" = 2 ]; }
+  wait_for 15 two_sessions || fail "the second start made no session: $(cat "$WORK/backend.log")"
+  sleep 2
+  grep -q "^bound" "$WORK/backend.log" && fail "Velquin asked for a shortcut the desktop has: $(cat "$WORK/backend.log")"
+  [ "$(session_tokens | wc -l)" = 1 ] || fail "a new session token at each start: $(session_tokens | tr '\n' ' ')"
+else
+  wait_for 15 grep -q "bound new-capture Print" "$WORK/backend.log" ||
+    fail "Velquin bound no new-capture shortcut with Print: $(cat "$WORK/backend.log")"
+fi
 wait_for 15 wl_main_window_shown || fail "no main window"
 if [ -n "${VELQUIN_FAKE_SHORTCUTS_EMPTY:-}" ]; then
   # No tray on this desktop: a box over the window.

@@ -1,7 +1,8 @@
 // A stand-in for a desktop's GlobalShortcuts portal backend, for the tests: the real
 // front-end (xdg-desktop-portal) calls it as it would KDE's. It accepts every
-// shortcut, logs what it was asked to bind, and reports a shortcut pressed when told
-// to over its own test interface (org.velquin.test.FakeShortcuts.Press).
+// shortcut, logs the sessions made (and the shortcuts named with them) and what it
+// was asked to bind, and reports a shortcut pressed when told to over its own test
+// interface (org.velquin.test.FakeShortcuts.Press).
 #include "integration/global_shortcuts.h"
 
 #include <QCoreApplication>
@@ -25,10 +26,15 @@ public:
 
 public slots:
     uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session_handle,
-                       const QString& app_id, const QVariantMap&, QVariantMap& results)
+                       const QString& app_id, const QVariantMap& options, QVariantMap& results)
     {
         session = session_handle.path();
-        std::printf("session %s %s\n", qPrintable(session), qPrintable(app_id));
+        const QVariant named = options.value(QStringLiteral("shortcuts"));
+        QStringList ids;
+        for (const PortalShortcut& s : qdbus_cast<QList<PortalShortcut>>(named))
+            ids << s.id + QLatin1Char('=') + s.properties.value("preferred_trigger").toString();
+        std::printf("session %s %s with %s\n", qPrintable(session), qPrintable(app_id),
+                    qPrintable(ids.join(QLatin1Char(','))));
         std::fflush(stdout);
         results = {};
         return 0;
@@ -48,9 +54,16 @@ public slots:
         results = {{QStringLiteral("shortcuts"), QVariant::fromValue(taken)}};
         return 0;
     }
+    // VELQUIN_FAKE_SHORTCUTS_KEPT: the desktop has new-capture from an earlier start.
     uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath&, QVariantMap& results)
     {
-        results = {};
+        std::printf("listed\n");
+        std::fflush(stdout);
+        QList<PortalShortcut> kept;
+        if (qEnvironmentVariableIsSet("VELQUIN_FAKE_SHORTCUTS_KEPT"))
+            kept << PortalShortcut{QStringLiteral("new-capture"),
+                                   {{QStringLiteral("trigger_description"), QStringLiteral("Print")}}};
+        results = {{QStringLiteral("shortcuts"), QVariant::fromValue(kept)}};
         return 0;
     }
 
