@@ -199,6 +199,50 @@ private slots:
         QCOMPARE(pictures->patience_ms(), portal->patience_ms());
     }
 
+    // KWin's picture of the whole desktop is cut a screen at a time; where KWin gives
+    // none (a program it does not know), the portal answers that capture; the memory
+    // made ready during the wait is what KWin is handed.
+    void kwin_shot_falls_back_to_the_portal()
+    {
+        int asked = 0, forgotten = 0, shots = 0;
+        bool refused = true;
+        QSize handed;
+        auto* portal = new HeldPictures(asked, forgotten);
+        auto pictures = make_shot_screens(
+            [&](QImage target, QString* failure) {
+                ++shots;
+                handed = target.size();
+                if (refused) {
+                    *failure = QStringLiteral("The process is not authorized to take a screenshot");
+                    return QImage();
+                }
+                target.fill(Qt::red);
+                return target;
+            },
+            std::unique_ptr<ScreenPictures>(portal));
+        QRgb got = 0;
+        QSize cut;
+        const auto ready = [&](const ScreenCut& cuts) {
+            const QImage picture = cuts(QGuiApplication::primaryScreen(), true).toImage();
+            got = picture.pixel(0, 0);
+            cut = picture.size();
+        };
+        pictures->ask(ready, [](CaptureFailure) {});
+        QCOMPARE(shots, 1);
+        QCOMPARE(asked, 1);
+        portal->answer();
+        QCOMPARE(got, QColor(Qt::gray).rgb());
+        refused = false;
+        pictures->prepare(QGuiApplication::screens());
+        pictures->ask(ready, [](CaptureFailure) {});
+        QCOMPARE(shots, 2);
+        QCOMPARE(asked, 1);
+        QCOMPARE(got, QColor(Qt::red).rgb());
+        QCOMPARE(handed, QGuiApplication::primaryScreen()->geometry().size());
+        QCOMPARE(cut, QGuiApplication::primaryScreen()->geometry().size());
+        QCOMPARE(pictures->patience_ms(), portal->patience_ms());
+    }
+
     // A refusal is told as a refusal, with GNOME's remedy on GNOME only; the desktop's
     // own error as a failure that may go away, but on GNOME, which answers a denied
     // permission that way.

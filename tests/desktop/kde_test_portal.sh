@@ -1,36 +1,61 @@
 #!/usr/bin/env bash
-# Velquin against KDE Plasma's own portal backend (kwin on its virtual backend).
-# The GlobalShortcuts exchange answers 0 with no shortcut bound: the program tells
-# the user, once, that the desktop did not give it the Print key. A capture, whose
-# screenshot the virtual backend cannot complete (the portal answers 1), ends with
-# the program's message, and the program goes on.
+# Velquin with KDE Plasma's own portals (kwin on its virtual backend, no tray).
+# The splash has no title bar and leaves after its three seconds. The Print key is
+# named when the shortcut session is made (Plasma 5.27 binds only those), so Print
+# starts a capture; Velquin asks nothing to be bound that the desktop already has
+# (Plasma opens its shortcut settings at each such request), and no note says the
+# key is missing. Told to use the portal, whose picture cannot be saved (no Pictures
+# folder), the capture is asked once more, then ends with the program's message and
+# the program goes on.
 source "$(dirname "$0")/lib.sh"
 in_kde_session 1280x720 "$@"
 
-dbus-monitor --session "type='signal',interface='org.freedesktop.portal.Request'" \
-  "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts'" > "$WORK/bus.log" 2>&1 &
+kd_start_remote
+wl_make_picture 1280x720 "$WORK/picture.png"
+kd_show_picture "$WORK/picture.png" "$WORK/shown.png"
+wl_dimmed "$WORK/shown.png" "$WORK/dimmed.png"
+dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts'" \
+  "type='method_call',interface='org.freedesktop.portal.Screenshot'" > "$WORK/bus.log" 2>&1 &
 monitor=$!
 trap 'kill $monitor 2>/dev/null; cleanup_test' EXIT
 sleep 0.5
+
 export QT_QPA_PLATFORM=wayland
 start_velquin
-main_shown() { kde_windows | awk -F'|' '$2 >= 552 {f = 1} END {exit !f}'; }
-wait_for 20 main_shown || fail "no main window"
+# The splash as KWin has it, its frame included: "width|height".
+splash() {
+  kde_script 'workspace.clientList().filter(c => c.resourceClass.toLowerCase().includes("velquin") && c.width < 552)
+    .forEach(c => say([c.width, c.height].join("|")));'
+}
+wait_for 10 eval '[ -n "$(splash)" ]' || fail "no splash"
+[ "$(splash)" = "200|200" ] || fail "the splash has a frame: $(splash)"
+wait_for 20 kde_main_window_shown || fail "no main window"
+sleep 5
+[ -z "$(splash)" ] || fail "the splash stayed"
 
-wait_for 20 kde_window_titled "Tecla Impr Pant" || fail "the program did not say the Print key is not bound"
-grep -q 'member=BindShortcuts' "$WORK/bus.log" || fail "the program did not ask KDE's portal for the key"
-[ "$(kde_windows | grep -c '^Tecla Impr Pant|')" = 1 ] || fail "the note showed more than once"
-kde_close_window "Tecla Impr Pant"
-gone() { ! kde_window_titled "Tecla Impr Pant"; }
-wait_for 10 gone || fail "the note would not close"
-sleep 3
-gone || fail "the note came back"
+grep -q 'member=CreateSession' "$WORK/bus.log" || fail "the program did not ask KDE's portal for the key"
+grep -q 'member=BindShortcuts' "$WORK/bus.log" &&
+  fail "the program asked for a shortcut that the session had from its start"
+kde_window_titled "Tecla Impr Pant" && fail "a note says that Print is not bound"
 
-gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
-  --method org.freedesktop.Application.ActivateAction new-capture '[]' '{}' > /dev/null ||
-  fail "the program did not take the capture request"
+overlay_shown() { kd_screen_is "$WORK/dimmed.png" 1%; }
+kd_remote key Print
+wait_for 15 overlay_shown || fail "Print did not start a capture"
+wl_key Escape
+wait_for 10 kde_main_window_shown || fail "Esc did not bring the main window back"
+
+# The portal, unable to save its picture.
+kill "$VELQUIN_PID" && wait "$VELQUIN_PID" 2> /dev/null
+rmdir "$HOME"/Pictures 2> /dev/null || { rm -f "$HOME"/Pictures/*; rmdir "$HOME/Pictures"; }
+VELQUIN_SCREEN_SOURCE=portal start_velquin
+wait_for 20 kde_main_window_shown || fail "no main window after a restart"
+sleep 1
+before=$(grep -c 'member=Screenshot' "$WORK/bus.log")
+wl_ctrl n
 wait_for 30 kde_window_titled Captura || fail "no message when KDE's portal could not capture"
+[ $(($(grep -c 'member=Screenshot' "$WORK/bus.log") - before)) = 2 ] ||
+  fail "the failed capture was not asked exactly once more: $(grep -c 'member=Screenshot' "$WORK/bus.log") requests"
 kill -0 "$VELQUIN_PID" || fail "the program ended"
 kde_close_window Captura
-wait_for 10 main_shown || fail "the main window did not come back"
+wait_for 10 kde_main_window_shown || fail "the main window did not come back"
 echo "PASS"

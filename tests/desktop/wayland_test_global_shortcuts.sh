@@ -4,7 +4,7 @@
 # preferred key, named already when the session is made (Plasma 5.27 binds only
 # those), and the desktop's report of it pressed starts a capture. With "unbound" the
 # desktop answers as KDE's may, code 0 with nothing bound: Velquin then says that
-# Print will not reach it. With "kept" the desktop already has the shortcut from an
+# Print will not reach it, and the splash still leaves on time. With "kept" the desktop already has the shortcut from an
 # earlier start: Velquin, started twice, asks nothing to be bound (Plasma opens its
 # settings at each such request) and has the same session token each time (Plasma 6
 # keeps the user's key under it), and the key still starts a capture.
@@ -56,6 +56,10 @@ wait_for 15 wl_main_window_shown || fail "no main window"
 if [ -n "${VELQUIN_FAKE_SHORTCUTS_EMPTY:-}" ]; then
   # No tray on this desktop: a box over the window.
   wait_for 15 wl_window_titled "Tecla Impr Pant" || fail "nothing said that Print is not bound"
+  # The splash leaves after its three seconds, the note open or not.
+  sleep 5
+  wl_window_sizes | grep -qx "200 200" && fail "the splash stayed with the note"
+  wl_window_titled "Tecla Impr Pant" || fail "the note did not stay"
   echo "PASS"
   exit 0
 fi
