@@ -16,7 +16,7 @@ export QT_QPA_PLATFORM=wayland
 start_velquin
 wait_for 20 gn_main_window_shown || fail "no main window"
 
-asking() { [ "$(gn_eval 'imports.ui.main.modalCount')" -gt 0 ] 2>/dev/null; }
+asking() { [ "$(gn_eval 'velquinMain.modalCount')" -gt 0 ] 2>/dev/null; }
 wl_ctrl n
 wait_for 15 asking || fail "the shell did not ask whether screenshots are allowed"
 if [ "$answer" = allow ]; then

@@ -15,7 +15,7 @@ wait_for 20 gn_main_window_shown || fail "no main window"
 # The indicator's menu entries, as the top bar shows them once opened, as a click
 # opens it (opening asks the program for the entries again): "label/label/..".
 tray_menu() {
-  gn_eval 'Object.entries(imports.ui.main.panel.statusArea)
+  gn_eval 'Object.entries(velquinMain.panel.statusArea)
     .filter(([name]) => name.startsWith("appindicator"))
     .map(([, indicator]) => {
       if (!indicator.menu.isOpen)
@@ -31,7 +31,7 @@ registered() {
 }
 wait_for 15 has_menu ||
   fail "no Velquin icon with its menu in the top bar: '$(tray_menu)'; registered: $(registered 2>&1)"
-gn_eval 'Object.entries(imports.ui.main.panel.statusArea)
+gn_eval 'Object.entries(velquinMain.panel.statusArea)
   .filter(([name]) => name.startsWith("appindicator")).forEach(([, indicator]) => indicator.menu.close(false))' > /dev/null
 
 gn_eval 'global.get_window_actors().map(a => a.meta_window)
@@ -50,16 +50,22 @@ below_bar_is() {
 }
 wait_for 15 below_bar_is "$WORK/below.png" || fail "the desktop does not show the picture"
 
-# "Nueva captura" activated as the top bar's menu does on a click; true once it was.
-start_capture_from_tray() {
-  gn_eval 'Object.entries(imports.ui.main.panel.statusArea)
+# "Nueva captura" chosen in the top bar's menu from the keyboard: the menu opened,
+# the entry given the focus, and Return pressed; true once the entry had the focus.
+focus_new_capture_in_tray() {
+  gn_eval 'Object.entries(velquinMain.panel.statusArea)
     .filter(([name]) => name.startsWith("appindicator"))
-    .map(([, indicator]) => indicator.menu._getMenuItems()
-      .filter(i => i.label && i.label.text.includes("Nueva captura"))
-      .map(i => { i.activate(imports.gi.Clutter.Event.new(imports.gi.Clutter.EventType.BUTTON_RELEASE)); return "activated"; }).join())
-    .join()' | grep -q activated
+    .map(([, indicator]) => {
+      if (!indicator.menu.isOpen)
+        indicator.menu.open(false);
+      return indicator.menu._getMenuItems()
+        .filter(i => i.label && i.label.text.includes("Nueva captura"))
+        .map(i => { i.grab_key_focus(); return i.has_key_focus() ? "focused" : ""; }).join();
+    })
+    .join()' | grep -q focused
 }
-wait_for 10 start_capture_from_tray || fail "the icon's menu has no Nueva captura: '$(tray_menu)'"
+wait_for 10 focus_new_capture_in_tray || fail "the icon's menu has no Nueva captura: '$(tray_menu)'"
+wl_key Return
 wl_dimmed "$WORK/below.png" "$WORK/below-dimmed.png"
 wait_for 15 below_bar_is "$WORK/below-dimmed.png" 1% || fail "the tray's Nueva captura did not show the frozen picture, dimmed"
 wl_key Escape

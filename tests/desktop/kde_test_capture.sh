@@ -20,6 +20,7 @@ read -r w h <<< "${mode/x/ }"
 device() { awk -v v="$1" -v s="$scale" 'BEGIN {printf "%d", v * s + 0.5}'; }
 W=$(device "$w") H=$(device "$h")
 
+kde_screenshots_offered || skip "this KWin ($(kde_major)) paints without OpenGL here and takes no screenshots"
 kd_start_remote
 # Random colours in blocks of 16 device pixels: every block tells where it is.
 convert -size "$(((W + 15) / 16))x$(((H + 15) / 16))" xc: +noise Random -depth 8 -scale 1600% \

@@ -73,6 +73,12 @@ fail() {
   exit 1
 }
 
+# Ends the test as skipped (ctest's SKIP_RETURN_CODE), saying why.
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
 cleanup_test() {
   [ -n "$VELQUIN_PID" ] && kill "$VELQUIN_PID" 2>/dev/null
   [ -n "${PRIVATE_BUS_PID:-}" ] && kill "$PRIVATE_BUS_PID" 2>/dev/null

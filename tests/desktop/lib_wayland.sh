@@ -220,7 +220,9 @@ in_kde_session() { in_desktop_session kde-session VELQUIN_IN_KDE "$@"; }
 kde_script() {
   # A tag of its own, also when called in a subshell: the log holds every earlier run.
   local tag="velquin-$BASHPID-$(date +%s%N)" kwin=(gdbus call --session --dest org.kde.KWin --object-path /Scripting)
-  printf '%s\n' "const say = text => print('$tag|' + text);" "$1" > "$WORK/$tag.js"
+  # windows(): every window, as KWin 5 (clientList) and KWin 6 (windowList) name the call.
+  printf '%s\n' "const say = text => print('$tag|' + text);" \
+    "const windows = () => workspace.windowList ? workspace.windowList() : workspace.clientList();" "$1" > "$WORK/$tag.js"
   "${kwin[@]}" --method org.kde.kwin.Scripting.loadScript "$WORK/$tag.js" "$tag" > /dev/null &&
     "${kwin[@]}" --method org.kde.kwin.Scripting.start > /dev/null || return 1
   sleep 0.3
@@ -229,15 +231,23 @@ kde_script() {
 }
 # The program's windows: "title|width|height" lines.
 kde_windows() {
-  kde_script 'workspace.clientList().filter(c => c.resourceClass.toLowerCase().includes("velquin"))
+  kde_script 'windows().filter(c => c.resourceClass.toLowerCase().includes("velquin"))
     .forEach(c => say([c.caption, c.width, c.height].join("|")));'
 }
 kde_window_titled() { kde_windows | awk -F'|' -v t="$1" '$1 == t {f = 1} END {exit !f}'; }
 # The main window is shown (past the splash), at least min_height high.
 kde_main_window_shown() {
-  kde_script 'workspace.clientList().filter(c => c.resourceClass.toLowerCase().includes("velquin") && !c.minimized)
+  kde_script 'windows().filter(c => c.resourceClass.toLowerCase().includes("velquin") && !c.minimized)
     .forEach(c => say([c.caption, c.width, c.height].join("|")));' |
     awk -F'|' -v h="${1:-0}" '$2 >= 552 && $3 >= h {f = 1} END {exit !f}'
+}
+
+# KWin's major version (5 or 6), and whether it offers its screenshots (it does not
+# where it paints without OpenGL: KWin 6 on a machine without a GPU).
+kde_major() { dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed 's/^[0-9]*://; s/\..*//'; }
+kde_screenshots_offered() {
+  gdbus introspect --session --dest org.kde.KWin --object-path /org/kde/KWin/ScreenShot2 2>/dev/null |
+    grep -q org.kde.KWin.ScreenShot2
 }
 
 # Starts the helper that drives KWin and reads its screen (kde_remote), with the
@@ -288,5 +298,5 @@ kd_drag() {
 }
 # Asks the window titled t to close, as its close button would.
 kde_close_window() {
-  kde_script "workspace.clientList().filter(c => c.caption === '$1').forEach(c => c.closeWindow());" > /dev/null
+  kde_script "windows().filter(c => c.caption === '$1').forEach(c => c.closeWindow());" > /dev/null
 }

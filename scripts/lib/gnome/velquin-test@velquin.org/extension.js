@@ -1,7 +1,9 @@
 // Only for the private test desktop (scripts/gnome-session): org.gnome.Shell.Eval
 // answers in unsafe mode, the desktop starts on the windows, not the overview, and
 // the top bar is hidden unless VELQUIN_GNOME_PANEL is set, so that the whole screen
-// can be compared with a known picture. The benchmark reads when each window's first
+// can be compared with a known picture. The shell's main module is
+// globalThis.velquinMain for the tests' Eval lines, as in the form of GNOME 45 and
+// later (scripts/lib/gnome45). The benchmark reads when each window's first
 // frame was drawn: globalThis.velquinFirstFrames, [wall-clock µs, width, height].
 const { GLib } = imports.gi;
 const Main = imports.ui.main;
@@ -22,6 +24,7 @@ function init() {
     return {
         enable() {
             global.context.unsafe_mode = true;
+            globalThis.velquinMain = Main;
             globalThis.velquinFirstFrames = [];
             created = global.display.connect('window-created', (display, window) => noteFirstFrame(window));
             const settle = () => {
