@@ -11,9 +11,11 @@ source "$(dirname "$0")/lib.sh"
 in_kde_session 1280x720 "$@"
 
 kd_start_remote
-wl_make_picture 1280x720 "$WORK/picture.png"
-kd_show_picture "$WORK/picture.png" "$WORK/shown.png"
-wl_dimmed "$WORK/shown.png" "$WORK/dimmed.png"
+if kde_screenshots_offered; then
+  wl_make_picture 1280x720 "$WORK/picture.png"
+  kd_show_picture "$WORK/picture.png" "$WORK/shown.png"
+  wl_dimmed "$WORK/shown.png" "$WORK/dimmed.png"
+fi
 dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts'" \
   "type='method_call',interface='org.freedesktop.portal.Screenshot'" > "$WORK/bus.log" 2>&1 &
 monitor=$!
