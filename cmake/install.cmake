@@ -24,7 +24,9 @@ foreach(entry "org.velquin.Velquin.desktop|${CMAKE_INSTALL_DATADIR}/applications
   install(CODE "
     set(VELQUIN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/velquin\")
     set(target \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}/${name}\")
-    configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.in\" \"\${target}\" @ONLY)
+    # Read by all, whatever the checkout's own modes (a umask of 002 gives 664).
+    configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.in\" \"\${target}\" @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${target}\")
     message(STATUS \"Installing: \${target}\")
   ")

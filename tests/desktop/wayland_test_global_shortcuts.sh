@@ -34,9 +34,16 @@ portal_up() {
 }
 wait_for 10 portal_up || fail "the portal front-end offers no GlobalShortcuts"
 
+# What the program asks of the portal (the front-end passes the shortcuts named with
+# the session on to the backend up to version 1.16, not later).
+dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='CreateSession'" \
+  > "$WORK/create.log" 2>&1 &
+monitor=$!
+trap 'kill $monitor 2>/dev/null; cleanup_test' EXIT
+sleep 0.5
 QT_QPA_PLATFORM=wayland start_velquin
-wait_for 15 grep -q "^session .* with new-capture=Print$" "$WORK/backend.log" ||
-  fail "the session was not made with new-capture on Print: $(cat "$WORK/backend.log")"
+named_with_session() { grep -q '"new-capture"' "$WORK/create.log" && grep -q '"Print"' "$WORK/create.log"; }
+wait_for 15 named_with_session || fail "the session was not made with new-capture on Print: $(cat "$WORK/create.log")"
 session_tokens() { sed -n 's|^session [^ ]*/\([^/ ]*\) .*|\1|p' "$WORK/backend.log" | sort -u; }
 if [ -n "${VELQUIN_FAKE_SHORTCUTS_KEPT:-}" ]; then
   wait_for 15 grep -q "^listed" "$WORK/backend.log" || fail "Velquin did not ask which shortcuts the desktop has"
