@@ -124,14 +124,25 @@ public:
     }
     bool from_desktop() const override { return true; }
     int patience_ms() const override { return _fallback->patience_ms(); }
-    void prepare(const QList<QScreen*>&) override { prepare_desktop_picture(&_target); }
+    void prepare(const QList<QScreen*>& screens) override
+    {
+        if (_refused)
+            _fallback->prepare(screens);
+        else
+            prepare_desktop_picture(&_target);
+    }
     void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)> failed) override
     {
         forget();
+        if (_refused) {
+            _fallback->ask(std::move(ready), std::move(failed));
+            return;
+        }
         QString why;
-        const QImage picture = _shooter(std::exchange(_target, QImage()), &why);
+        const QImage picture = _shooter(std::exchange(_target, QImage()), &why, &_refused);
         if (picture.isNull()) {
-            qCDebug(velquin_trace, "KWin gave no picture (%s): the portal answers", qPrintable(why));
+            qCDebug(velquin_trace, "KWin gave no picture (%s%s): the portal answers", qPrintable(why),
+                    _refused ? ", for the rest of the run" : "");
             _fallback->ask(std::move(ready), std::move(failed));
             return;
         }
@@ -149,6 +160,7 @@ private:
     DesktopShooter _shooter;
     std::unique_ptr<ScreenPictures> _fallback;
     QImage _target;
+    bool _refused = false;  // KWin said no: it will again
 };
 
 // A wlroots desktop's screen copy: every output at its own pixels, at once. Where
@@ -210,8 +222,8 @@ std::unique_ptr<ScreenPictures> make_screen_pictures(ScreenSource source)
         // KWin paints a picture in a frame or two; one that takes longer is not coming.
         constexpr int shot_patience_ms = 3000;
         return make_shot_screens(
-            [](QImage target, QString* failure) {
-                return kwin_workspace_picture(shot_patience_ms, failure, std::move(target));
+            [](QImage target, QString* failure, bool* final) {
+                return kwin_workspace_picture(shot_patience_ms, failure, final, std::move(target));
             },
             std::make_unique<PortalScreens>(portal_retries));
     }

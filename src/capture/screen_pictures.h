@@ -60,9 +60,11 @@ std::unique_ptr<ScreenPictures> make_copied_screens(ScreenCopier copier,
                                                    std::unique_ptr<ScreenPictures> fallback);
 
 // One picture of the whole desktop, painted by the desktop into target's memory
-// where it fits; a null image (and why) when it could not be had.
-using DesktopShooter = std::function<QImage(QImage target, QString* failure)>;
+// where it fits; a null image (and why) when it could not be had, final set when the
+// desktop said no and will say so again.
+using DesktopShooter = std::function<QImage(QImage target, QString* failure, bool* final)>;
 
 // KWin's screenshots: each screen cut from the picture shooter gives, and where it
-// gives none, fallback's answer to that capture.
+// gives none, fallback's answer to that capture; once it has said no for good, the
+// fallback's answer to every capture, its memory made ready in the wait.
 std::unique_ptr<ScreenPictures> make_shot_screens(DesktopShooter shooter, std::unique_ptr<ScreenPictures> fallback);

@@ -3,6 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
@@ -111,8 +112,9 @@ QImage kwin_picture(const QVariantMap& answer, QByteArray pixels, QString* failu
     return is_xrgb32(format) ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage kwin_workspace_picture(int timeout_ms, QString* failure, QImage target)
+QImage kwin_workspace_picture(int timeout_ms, QString* failure, bool* refused, QImage target)
 {
+    *refused = false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         *failure = QStringLiteral("no pipe");
@@ -132,6 +134,10 @@ QImage kwin_workspace_picture(int timeout_ms, QString* failure, QImage target)
 
     if (reply.type() != QDBusMessage::ReplyMessage) {
         *failure = reply.errorMessage().isEmpty() ? QStringLiteral("no answer") : reply.errorMessage();
+        // An answer that says no, not one that never came.
+        const QDBusError error(reply);
+        *refused = error.type() != QDBusError::NoReply && error.type() != QDBusError::Timeout &&
+                   error.type() != QDBusError::TimedOut;
         return QImage();
     }
     if (reading.timed_out) {

@@ -21,5 +21,5 @@ QImage kwin_picture(const QVariantMap& answer, QByteArray pixels, QString* failu
 // The whole desktop through KWin, within timeout_ms. The pixels are read into
 // target's memory where they fit (memory made ready beforehand: a 4K picture's fresh
 // pages cost more than the copy). A null image, with why in failure, when KWin
-// refuses or does not answer in time.
-QImage kwin_workspace_picture(int timeout_ms, QString* failure, QImage target = QImage());
+// refuses (refused set: it will refuse again) or does not answer in time.
+QImage kwin_workspace_picture(int timeout_ms, QString* failure, bool* refused, QImage target = QImage());

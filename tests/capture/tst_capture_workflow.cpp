@@ -199,21 +199,22 @@ private slots:
         QCOMPARE(pictures->patience_ms(), portal->patience_ms());
     }
 
-    // KWin's picture of the whole desktop is cut a screen at a time; where KWin gives
-    // none (a program it does not know), the portal answers that capture; the memory
-    // made ready during the wait is what KWin is handed.
+    // KWin's picture of the whole desktop is cut a screen at a time, from the memory
+    // made ready during the wait; where KWin gives none, the portal answers that
+    // capture; once KWin has said no for good, it is not asked again.
     void kwin_shot_falls_back_to_the_portal()
     {
         int asked = 0, forgotten = 0, shots = 0;
-        bool refused = true;
+        bool fails = true, final = false;
         QSize handed;
         auto* portal = new HeldPictures(asked, forgotten);
         auto pictures = make_shot_screens(
-            [&](QImage target, QString* failure) {
+            [&](QImage target, QString* failure, bool* said_no) {
                 ++shots;
                 handed = target.size();
-                if (refused) {
-                    *failure = QStringLiteral("The process is not authorized to take a screenshot");
+                *said_no = fails && final;
+                if (fails) {
+                    *failure = QStringLiteral("no answer");
                     return QImage();
                 }
                 target.fill(Qt::red);
@@ -232,7 +233,7 @@ private slots:
         QCOMPARE(asked, 1);
         portal->answer();
         QCOMPARE(got, QColor(Qt::gray).rgb());
-        refused = false;
+        fails = false;
         pictures->prepare(QGuiApplication::screens());
         pictures->ask(ready, [](CaptureFailure) {});
         QCOMPARE(shots, 2);
@@ -241,6 +242,12 @@ private slots:
         QCOMPARE(handed, QGuiApplication::primaryScreen()->geometry().size());
         QCOMPARE(cut, QGuiApplication::primaryScreen()->geometry().size());
         QCOMPARE(pictures->patience_ms(), portal->patience_ms());
+        // "Not authorized": the portal from here on.
+        fails = final = true;
+        pictures->ask(ready, [](CaptureFailure) {});
+        pictures->ask(ready, [](CaptureFailure) {});
+        QCOMPARE(shots, 3);
+        QCOMPARE(asked, 3);
     }
 
     // A refusal is told as a refusal, with GNOME's remedy on GNOME only; the desktop's

@@ -4,9 +4,10 @@
 # named when the shortcut session is made (Plasma 5.27 binds only those), so Print
 # starts a capture; Velquin asks nothing to be bound that the desktop already has
 # (Plasma opens its shortcut settings at each such request: on 5.27 never, on 6 at
-# the first start only), and no note says the key is missing. Told to use the portal, whose picture cannot be saved (no Pictures
-# folder), the capture is asked once more, then ends with the program's message and
-# the program goes on.
+# the first start only), and no note says the key is missing. Refused by KWin (no
+# menu entry names it), the program goes to the portal, here unable to save its
+# picture (no Pictures folder): the capture is asked once more, then ends with the
+# program's message, and the program goes on.
 source "$(dirname "$0")/lib.sh"
 in_kde_session 1280x720 "$@"
 
@@ -57,10 +58,12 @@ else
 fi
 wait_for 10 kde_main_window_shown || fail "the main window did not come back after the capture"
 
-# The portal, unable to save its picture.
+# A program KWin does not know (no menu entry names it) goes to the portal, here
+# unable to save its picture.
 kill "$VELQUIN_PID" && wait "$VELQUIN_PID" 2> /dev/null
+rm "$HOME/.local/share/applications/org.velquin.Velquin.desktop"
 rmdir "$HOME"/Pictures 2> /dev/null || { rm -f "$HOME"/Pictures/*; rmdir "$HOME/Pictures"; }
-VELQUIN_SCREEN_SOURCE=portal start_velquin
+start_velquin
 wait_for 20 kde_main_window_shown || fail "no main window after a restart"
 sleep 2
 [ "$(binds)" = "$first_binds" ] || fail "a second start asked for the shortcut again"
