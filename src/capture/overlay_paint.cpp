@@ -20,7 +20,7 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
     }
     const Mode& m = _mode();
     if (m.picture_undimmed && (this->*m.picture_undimmed)())
-        _draw_picture(p, rect());
+        p.drawPixmap(0, 0, *_screen_pixmap);
     else
         _draw_dimmed_picture(p, event->region());
     if (m.draw_marks)
@@ -39,29 +39,16 @@ void SnipOverlay::_draw_dimmed_picture(QPainter& p, const QRegion& region)
         // exactly what drawing the filled dim pixmap does.
         p.save();
         p.setClipRegion(region);
-        _draw_picture(p, rect());
+        p.drawPixmap(0, 0, *_screen_pixmap);
         for (const QRect& r : region)
             p.fillRect(r, QColor(0, 0, 0, 100));
         p.restore();
         return;
     }
-    _draw_picture(p, rect());
+    p.drawPixmap(0, 0, *_screen_pixmap);
     QPixmap dim(size());
     dim.fill(QColor(0, 0, 0, 100));
     p.drawPixmap(0, 0, dim);
-}
-
-// The frozen picture's part under r (overlay coordinates), drawn in the window's own
-// device pixels: where the window has the picture's pixel ratio (a whole one, or a
-// fractional one in Qt 6) each pixel lands on its own, and a painter scaled by a
-// fractional ratio never resamples it.
-void SnipOverlay::_draw_picture(QPainter& p, const QRect& r)
-{
-    const qreal window_ratio = p.device()->devicePixelRatioF();
-    p.save();
-    p.setWorldTransform(QTransform::fromScale(1 / window_ratio, 1 / window_ratio));
-    p.drawPixmap(scaled_rect(r, window_ratio), *_screen_pixmap, scaled_rect(r, _screen_pixmap->devicePixelRatio()));
-    p.restore();
 }
 
 void SnipOverlay::_draw_rect_marks(QPainter& p)
@@ -85,7 +72,7 @@ void SnipOverlay::_draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle borde
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    _draw_picture(p, r);
+    p.drawPixmap(QRectF(r), *_screen_pixmap, scaled_rect(r, _screen_pixmap->devicePixelRatio()));
     p.setPen(QPen(QColor(OLIVE_ACCENT), 2, border));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);

@@ -138,7 +138,6 @@ private:
     // Painting.
     // The frozen picture under the dim layer, over the repainted region.
     void _draw_dimmed_picture(QPainter& p, const QRegion& region);
-    void _draw_picture(QPainter& p, const QRect& r);
     void _draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border);
     void _draw_dimensions(QPainter& p, const QRect& r);
     // Overlay coordinates of the marks drawn over the dimmed picture in the current
