@@ -36,7 +36,7 @@ exact=no
 overlay_shown() {
   kd_shot "$WORK/screen.png" || return 1
   local differing
-  differing=$(compare -metric AE -fuzz 1% "$WORK/screen.png" "$WORK/dimmed.png" null: 2>&1 | awk '{printf "%d", $1}')
+  differing=$(pixel_difference "$WORK/screen.png" "$WORK/dimmed.png" 1%)
   if [ "$exact" = yes ]; then [ "$differing" = 0 ]; else [ "$differing" -le $((W * H * 30 / 100)) ]; fi
 }
 

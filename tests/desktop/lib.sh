@@ -239,8 +239,9 @@ PY
 }
 
 # Number of differing pixels between two images (0 = identical).
+# How many pixels of A and B differ (by more than FUZZ, e.g. "1%", if given).
 pixel_difference() {
-  compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'
+  compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{print int($1)}'
 }
 
 # Clipboard image to a PNG file.

@@ -9,8 +9,7 @@ wl_make_picture() {
 
 # Whether the output shows exactly FILE (or within a fuzz, e.g. "1%").
 wl_screen_is() {
-  grim "$WORK/screen.png" 2> /dev/null &&
-    [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
+  grim "$WORK/screen.png" 2> /dev/null && [ "$(pixel_difference "$WORK/screen.png" "$1" "${2:-0}")" = 0 ]
 }
 
 # Shows FILE as the output's background and waits until it is on screen.
@@ -155,8 +154,7 @@ gn_type() { gn_remote type "$1"; }
 # Whether the screen shows exactly FILE (or within a fuzz, e.g. "1%").
 gn_screen_is() {
   rm -f "$WORK/screen.png"
-  gn_remote shot "$WORK/screen.png" &&
-    [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
+  gn_remote shot "$WORK/screen.png" && [ "$(pixel_difference "$WORK/screen.png" "$1" "${2:-0}")" = 0 ]
 }
 
 # Ctrl+N shows PICTURE (the whole screen, every monitor) frozen and dimmed; Esc
@@ -229,17 +227,15 @@ kde_script() {
   "${kwin[@]}" --method org.kde.kwin.Scripting.unloadScript "$tag" > /dev/null
   sed -n "s/^js: $tag|//p" "$VELQUIN_KWIN_LOG"
 }
-# The program's windows: "title|width|height" lines.
+# The program's windows: "title|width|height|minimised" lines.
 kde_windows() {
   kde_script 'windows().filter(c => c.resourceClass.toLowerCase().includes("velquin"))
-    .forEach(c => say([c.caption, c.width, c.height].join("|")));'
+    .forEach(c => say([c.caption, c.width, c.height, c.minimized].join("|")));'
 }
 kde_window_titled() { kde_windows | awk -F'|' -v t="$1" '$1 == t {f = 1} END {exit !f}'; }
 # The main window is shown (past the splash), at least min_height high.
 kde_main_window_shown() {
-  kde_script 'windows().filter(c => c.resourceClass.toLowerCase().includes("velquin") && !c.minimized)
-    .forEach(c => say([c.caption, c.width, c.height].join("|")));' |
-    awk -F'|' -v h="${1:-0}" '$2 >= 552 && $3 >= h {f = 1} END {exit !f}'
+  kde_windows | awk -F'|' -v h="${1:-0}" '$2 >= 552 && $3 >= h && $4 == "false" {f = 1} END {exit !f}'
 }
 
 # KWin's major version (5 or 6), and whether it offers its screenshots (it does not
@@ -276,8 +272,7 @@ kd_remote() {
 kd_shot() { rm -f "$1"; kd_remote shot "$1"; }
 # Whether the screen shows exactly FILE (or within a fuzz, e.g. "1%").
 kd_screen_is() {
-  kd_shot "$WORK/screen.png" &&
-    [ "$(compare -metric AE -fuzz "${2:-0}" "$WORK/screen.png" "$1" null: 2>&1 | awk '{print int($1)}')" = 0 ]
+  kd_shot "$WORK/screen.png" && [ "$(pixel_difference "$WORK/screen.png" "$1" "${2:-0}")" = 0 ]
 }
 # Shows FILE full screen and keeps, as SHOWN, what the screen then is: where the
 # output's scale is not Qt's the picture is resampled on its way, and what the
