@@ -69,10 +69,7 @@ const wl_registry_listener registry_listener = {on_global, on_global_remove};
 
 QVector<WaylandOutput> wayland_outputs()
 {
-    // An X11 client of a Wayland desktop asks it too: Xwayland shows each output at
-    // its logical size, and only the desktop knows the pixels behind it.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
     // A short connection of our own (Qt's is out of reach of a public interface):
     // the desktop lists its outputs, describes them, and we leave.

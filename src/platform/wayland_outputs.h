@@ -15,9 +15,8 @@ struct WaylandOutput {
     QSize pixels;    // its current mode, turned the way the output is turned
 };
 
-// Every output of the Wayland desktop this program is a client of, natively or
-// through Xwayland (whose screens are found by their place: their names are
-// Xwayland's own); none on X11 or when the desktop cannot be asked.
+// Every output of the Wayland desktop this program is a native client of; none
+// for an X11 client or when the desktop cannot be asked.
 QVector<WaylandOutput> wayland_outputs();
 
 // The ratio of device to logical pixels on a screen (logical geometry's size at

@@ -3,8 +3,10 @@
 # native Wayland client or through Xwayland (PLATFORM wayland or xcb), on one output
 # at SIZE (logical pixels, @SCALE its scale). A picture is shown full screen with
 # the pointer over it. Ctrl+N shows it frozen and dimmed; Esc cancels; a dragged
-# rectangle and a whole-screen snip are exactly what the screen shows there, at the
-# output's own pixels, and the pointer is in neither.
+# rectangle and a whole-screen snip are what the screen shows there, and the pointer
+# is in neither: exactly, at the output's own pixels, for a native client; an X11
+# client sees each output at its logical size, so its snips there are compared at the
+# output's pixels again, but for block edges.
 # What the screen shows is read back through KWin (a picture drawn at a scale Qt
 # does not know is resampled on its way), and that is what the snips must be. The
 # overlay is exact where the program draws at the output's own pixels (a native
@@ -63,7 +65,20 @@ sleep 0.5
 wl_save_snip_as "$WORK/rectangle.png"
 convert "$WORK/shown.png" -crop "$(device $((x2 - x1)))x$(device $((y2 - y1)))+$(device "$x1")+$(device "$y1")" \
   +repage "PNG24:$WORK/rectangle-want.png"
-[ "$(pixel_difference "$WORK/rectangle.png" "$WORK/rectangle-want.png")" = 0 ] || {
+# Whether snip GOT is the screen's part WANT: exactly, or (an X11 client at a scale
+# other than 1) once brought to WANT's size, but for block edges.
+snip_is() {  # GOT WANT
+  local size differing
+  size=$(identify -format %wx%h "$2")
+  if [ "$PLATFORM" = xcb ] && [ "$scale" != 1 ]; then
+    convert "$1" -scale "$size!" "PNG24:$1.scaled.png"
+    differing=$(pixel_difference "$1.scaled.png" "$2" 1%)
+    [ "$differing" -le $((${size%x*} * ${size#*x} * 30 / 100)) ]
+  else
+    [ "$(identify -format %wx%h "$1")" = "$size" ] && [ "$(pixel_difference "$1" "$2")" = 0 ]
+  fi
+}
+snip_is "$WORK/rectangle.png" "$WORK/rectangle-want.png" || {
   cp "$WORK/rectangle.png" "$WORK/rectangle-want.png" "$VELQUIN_KEEP/"
   fail "the rectangle is not its part of the screen ($(identify -format %wx%h "$WORK/rectangle.png"), $(pixel_difference "$WORK/rectangle.png" "$WORK/rectangle-want.png") pixels differ)"
 }
@@ -71,7 +86,7 @@ convert "$WORK/shown.png" -crop "$(device $((x2 - x1)))x$(device $((y2 - y1)))+$
 # The pointer in the middle of the screen for the whole-screen snip.
 kd_remote move $((w / 2)) $((h / 2))
 wl_full_screen_snip_to "$WORK/full.png"
-[ "$(pixel_difference "$WORK/full.png" "$WORK/shown.png")" = 0 ] || {
+snip_is "$WORK/full.png" "$WORK/shown.png" || {
   cp "$WORK/full.png" "$VELQUIN_KEEP/"
   fail "the whole-screen snip is not the screen ($(identify -format %wx%h "$WORK/full.png"), $(pixel_difference "$WORK/full.png" "$WORK/shown.png") pixels differ)"
 }
