@@ -31,6 +31,10 @@ case $PLATFORM in
   portal) PLATFORM=wayland SOURCE=portal; export VELQUIN_SCREEN_SOURCE=portal ;;
   xcb) SOURCE=portal ;;
 esac
+# The main window, as sway's commands name it.
+WINDOW='[app_id="velquin"]'
+[ "$PLATFORM" = xcb ] && WINDOW='[class="(?i)velquin"]'
+
 export QT_QPA_PLATFORM=$PLATFORM
 make_changes() {
   local change changes
@@ -138,25 +142,25 @@ if [ -n "${3:-}" ]; then
   make_changes "$3"
   sleep 2
   read_layout
-  # The pictures as the outputs show them now, with the window out of the way.
-  [ -z "$VELQUIN_PID" ] || swaymsg "[app_id=velquin] move scratchpad" > /dev/null
-  sleep 1
-  for o in "${OUTPUTS[@]}"; do
-    grim -o "$o" "$WORK/$o.png" || fail "grim could not read $o"
-    wl_dimmed "$WORK/$o.png" "$WORK/$o-dimmed.png"
-  done
-  if [ -n "$VELQUIN_PID" ]; then
-    swaymsg "[app_id=velquin] scratchpad show, focus" > /dev/null || fail "swaymsg could not bring the window back"
-    wait_for 15 wl_main_window_shown || fail "no main window after the change"
-    sleep 0.5
-  fi
 fi
-
 if [ -z "$VELQUIN_PID" ]; then
   start_velquin
   wait_for 15 wl_main_window_shown || fail "no main window"
   sleep 0.5
 fi
+# The pictures as the outputs show them now, with the window out of the way: that
+# is the desktop a capture sees. Once a window has covered it, sway draws the
+# picture anew, and at a fractional scale its block edges come out smoothed
+# otherwise than the first time.
+swaymsg "$WINDOW move scratchpad" > /dev/null || fail "swaymsg could not move the window away"
+sleep 1
+for o in "${OUTPUTS[@]}"; do
+  grim -o "$o" "$WORK/$o.png" || fail "grim could not read $o"
+  wl_dimmed "$WORK/$o.png" "$WORK/$o-dimmed.png"
+done
+swaymsg "$WINDOW scratchpad show, focus" > /dev/null || fail "swaymsg could not bring the window back"
+wait_for 15 wl_main_window_shown || fail "no main window after it came back"
+sleep 0.5
 
 wl_keys -M ctrl n -m ctrl
 keep_outputs() { [ -n "${VELQUIN_KEEP:-}" ] && cp "$WORK"/out-*.png "$WORK"/*-dimmed.png "$VELQUIN_KEEP/" 2>/dev/null; }
@@ -193,7 +197,7 @@ whole_screen_is() {  # whole_screen_is OUTPUT
   [ -n "$covered" ] || fail "the main window is not on $1"
   grim -o "$1" "$WORK/before-$1.png" || fail "grim could not read $1"
   # The window comes back where sway wants the keyboard: as a user would, click it.
-  wl_full_screen_snip_to "$WORK/full-$1.png" 'swaymsg "[app_id=velquin] focus" > /dev/null'
+  wl_full_screen_snip_to "$WORK/full-$1.png" 'swaymsg "$WINDOW focus" > /dev/null'
   exact_on "$1" && exact=yes
   if [ "$PLATFORM" = xcb ]; then
     # Xwayland shows an X11 client each output at its logical size: the snip is the
@@ -221,8 +225,8 @@ start_velquin
 wait_for 15 wl_main_window_shown || fail "no main window after a restart"
 last=${OUTPUTS[-1]}
 # (Moved by sway, it leaves the keyboard behind: as a user would, click it.)
-swaymsg "[app_id=velquin] move container to output $last" > /dev/null &&
-  swaymsg "[app_id=velquin] focus" > /dev/null || fail "swaymsg could not move the window to $last"
+swaymsg "$WINDOW move container to output $last" > /dev/null &&
+  swaymsg "$WINDOW focus" > /dev/null || fail "swaymsg could not move the window to $last"
 sleep 1
 whole_screen_is "$last"
 echo "PASS"
