@@ -187,6 +187,7 @@ int run_velquin(int& argc, char** argv)
     PasteTransfers pastes;  // a paste under way at quit is served to its end
     QuitSignals quit_signals;  // at once: a signal during start-up waits for the event loop
     ApplicationService service;
+    service.hold_requests();  // until the window listens
     if (claim_instance(&service) == InstanceClaim::AlreadyRunning) {
         activate_running_instance();  // one Velquin a session: show that one
         return 0;
@@ -210,6 +211,8 @@ int run_velquin(int& argc, char** argv)
     PrintKeyGrab print_key;
     GlobalShortcuts shortcuts;
     connect_requests(main_window, splash, quit_signals, service, print_key, shortcuts, source);
+    // From the event loop, as a call that comes later is.
+    QMetaObject::invokeMethod(&service, &ApplicationService::release_requests, Qt::QueuedConnection);
     const int status = app.exec();
     hand_over_clipboard(base_path(QLatin1String(CLIPBOARD_KEEPER_PROGRAM)), display, pastes);
     return status;

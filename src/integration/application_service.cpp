@@ -7,11 +7,32 @@
 #include <QDBusVariant>
 
 #include <algorithm>
+#include <utility>
 
 ApplicationService::ApplicationService(QObject* parent)
     : QObject(parent)
 {
     new ApplicationAdaptor(this);
+}
+
+void ApplicationService::hold_requests()
+{
+    _holding = true;
+}
+
+void ApplicationService::release_requests()
+{
+    _holding = false;
+    for (const auto& request : std::exchange(_held, {}))
+        request();
+}
+
+void ApplicationService::_deliver(std::function<void()> request)
+{
+    if (_holding)
+        _held.push_back(std::move(request));
+    else
+        request();
 }
 
 ApplicationAdaptor::ApplicationAdaptor(ApplicationService* service)
@@ -40,14 +61,14 @@ void adopt_activation_token(const QVariantMap& platform_data)
 void ApplicationAdaptor::Activate(const QVariantMap& platform_data)
 {
     adopt_activation_token(platform_data);
-    emit _service->activate_requested();
+    _service->_deliver([service = _service]() { emit service->activate_requested(); });
 }
 
 void ApplicationAdaptor::Open(const QStringList&, const QVariantMap& platform_data)
 {
     // Velquin opens no files: being asked to is being asked to show itself.
     adopt_activation_token(platform_data);
-    emit _service->activate_requested();
+    _service->_deliver([service = _service]() { emit service->activate_requested(); });
 }
 
 QStringList capture_mode_names()
@@ -125,7 +146,7 @@ void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVaria
     else
         request.error = QStringLiteral("Acción desconocida: %1.").arg(quoted_for_reply(action_name));
     if (request.error.isEmpty()) {
-        emit _service->capture_requested(request.mode);
+        _service->_deliver([service = _service, mode = request.mode]() { emit service->capture_requested(mode); });
         return;
     }
     // The bus sets the call's context on the adaptor's object.

@@ -8,6 +8,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+#include <vector>
+
 constexpr const char APPLICATION_ID[] = "org.velquin.Velquin";     // bus name, desktop entry, Wayland app_id
 constexpr const char APPLICATION_PATH[] = "/org/velquin/Velquin";  // the name, as a path
 constexpr const char ACTION_NEW_CAPTURE[] = "new-capture";
@@ -50,10 +53,22 @@ class ApplicationService : public QObject, protected QDBusContext {
 public:
     explicit ApplicationService(QObject* parent = nullptr);
 
+    // Between the two, requests wait, in order: the bus delivers the call that
+    // started us as soon as we own the name, and the event loop may run once before
+    // anything listens (the splash's first paint).
+    void hold_requests();
+    void release_requests();
+
 signals:
     void activate_requested();
     // mode: the drop-down's index to capture in, or -1 for the mode chosen there.
     void capture_requested(int mode);
+
+private:
+    void _deliver(std::function<void()> request);
+
+    bool _holding = false;
+    std::vector<std::function<void()>> _held;
 };
 
 // org.freedesktop.Application on ApplicationService's object.

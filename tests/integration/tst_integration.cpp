@@ -48,6 +48,28 @@ private slots:
         QCOMPARE(activate.count(), 0);
     }
 
+    // What comes over the bus before the window listens waits for it, in order; a
+    // refusal is answered at once.
+    void requests_wait_until_released()
+    {
+        ApplicationService service;
+        auto& adaptor = *service.findChild<ApplicationAdaptor*>();
+        QStringList order;
+        connect(&service, &ApplicationService::capture_requested,
+                [&order](int mode) { order << QStringLiteral("capture %1").arg(mode); });
+        connect(&service, &ApplicationService::activate_requested,
+                [&order]() { order << QStringLiteral("activate"); });
+        service.hold_requests();
+        adaptor.ActivateAction(QStringLiteral("new-capture-window"), {}, {});
+        adaptor.ActivateAction(QStringLiteral("circle"), {}, {});
+        adaptor.Activate({});
+        QVERIFY(order.isEmpty());
+        service.release_requests();
+        QCOMPARE(order, (QStringList{"capture 2", "activate"}));
+        adaptor.ActivateAction(QStringLiteral("new-capture"), {}, {});
+        QCOMPARE(order.last(), QStringLiteral("capture -1"));
+    }
+
     void shortcut_bound_only_when_listed_data()
     {
         QTest::addColumn<uint>("response");
