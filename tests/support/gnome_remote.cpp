@@ -55,7 +55,10 @@ public:
         }
         // The seat's new keyboard takes a moment to reach the focused window.
         QThread::msleep(300);
-        return press_and_release({0xffe1}, error);  // the keyboard's first key is lost
+        // The seat gets its pointer at the session's first pointer event (GNOME 48):
+        // one now, so that windows have it before a drag, whose press they would miss.
+        return press_and_release({0xffe1}, error) &&  // the keyboard's first key is lost
+               nudge(0, 0, error);
     }
 
     bool press_and_release(const QList<quint32>& keys, QString* error)
