@@ -49,7 +49,7 @@ private slots:
     }
 
     // What comes over the bus before the window listens waits for it, in order; a
-    // refusal is answered at once.
+    // refusal is never held for later.
     void requests_wait_until_released()
     {
         ApplicationService service;
