@@ -121,9 +121,6 @@ for o in "${OUTPUTS[@]}"; do
     -crop "${w}x$h+0+0" +repage "PNG24:$WORK/$o.png"
   swaymsg output "$o" bg "$WORK/$o.png" stretch > /dev/null || fail "swaymsg could not set $o's picture"
   wait_for 10 output_shows "$o" "$WORK/$o.png" || fail "$o does not show its picture"
-  # From here on, the picture is what the output shows.
-  mv "$WORK/out-$o.png" "$WORK/$o.png"
-  wl_dimmed "$WORK/$o.png" "$WORK/$o-dimmed.png"
 done
 first=${OUTPUTS[0]}
 
