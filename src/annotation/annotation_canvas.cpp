@@ -16,21 +16,20 @@ AnnotationCanvas::AnnotationCanvas(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
+    connect(&_document, &MarkDocument::changed, this, &AnnotationCanvas::_show_change);
 }
 
 void AnnotationCanvas::set_snip(const QPixmap& pixmap)
 {
     // A grab that yielded nothing leaves the canvas without a snip: placeholder, no strokes.
-    if (pixmap.isNull())
-        _snip_pixmap.reset();
-    else
-        _snip_pixmap = pixmap;
+    _forget_gestures();
+    _document.start(pixmap);
     _next_text_size.reset();
-    _forget_marks();
+    ++_marks_serial;
     update();
 }
 
-void AnnotationCanvas::_forget_marks()
+void AnnotationCanvas::_forget_gestures()
 {
     if (_typing) {
         _typing.reset();
@@ -38,10 +37,7 @@ void AnnotationCanvas::_forget_marks()
     }
     _lifted.reset();
     _below_for.reset();
-    _annotations.clear();
-    ++_marks_serial;
     _current_stroke.reset();
-    _history.clear();
     _selected.reset();
     _mark_drag.reset();
 }
@@ -62,7 +58,13 @@ void AnnotationCanvas::set_pen_color(const QColor& color)
 
 void AnnotationCanvas::clear_annotations()
 {
-    _forget_marks();
+    // One edit, like any other: undo brings every mark back.
+    end_typing();
+    if (_mark_drag)
+        _drop_selected();
+    _current_stroke.reset();  // the rest of a drag under way adds nothing
+    _select(std::nullopt);
+    _document.clear();
     update();
     emit annotation_changed();
 }
@@ -72,15 +74,9 @@ void AnnotationCanvas::undo_last()
     end_typing();  // asked from outside the text (a button): the text is done first
     if (_mark_drag)
         _drop_selected();  // a drag under way ends first: undo then takes it back
-    std::optional<Edit> edit = _history.undo(_annotations);
-    if (!edit) {
-        // Marks the history never saw (put there from outside) go last first.
-        if (_annotations.isEmpty())
-            return;
-        edit = Edit{int(_annotations.size()) - 1, _annotations.last(), std::nullopt};
-        _annotations.removeLast();
-    }
-    _after_edit(*edit);
+    _select(std::nullopt);
+    if (_document.undo())
+        emit annotation_changed();
 }
 
 void AnnotationCanvas::redo_last()
@@ -88,24 +84,28 @@ void AnnotationCanvas::redo_last()
     end_typing();
     if (_mark_drag)
         _drop_selected();
-    if (const std::optional<Edit> edit = _history.redo(_annotations))
-        _after_edit(*edit);
+    _select(std::nullopt);
+    if (_document.redo())
+        emit annotation_changed();
 }
 
-void AnnotationCanvas::_after_edit(const Edit& edit)
+void AnnotationCanvas::_show_change(const Edit& walked)
 {
-    _select(std::nullopt);
-    if (_walked_over_below(edit)) {
-        emit annotation_changed();
-        return;
+    const QRectF area = edit_area(walked);
+    if (walked.changes.size() == 1) {
+        const MarkChange& c = walked.changes[0];
+        if (_lifted && c.index == *_lifted && c.before && c.after) {
+            update(_canvas_area(area));  // the layer under the lifted mark stays as it is
+            return;
+        }
+        if (c.before && c.after && _walked_over_below(c))
+            return;
+        if (!c.before && c.index == _annotations.size() - 1) {
+            _marks_changed(area, true);
+            return;
+        }
     }
-    QRectF area;
-    if (edit.before)
-        area |= mark_bounds(*edit.before);
-    if (edit.after)
-        area |= mark_bounds(*edit.after);
     _marks_changed(area);
-    emit annotation_changed();
 }
 
 int AnnotationCanvas::stroke_count() const
@@ -115,12 +115,12 @@ int AnnotationCanvas::stroke_count() const
 
 bool AnnotationCanvas::can_undo() const
 {
-    return _history.can_undo() || !_annotations.isEmpty();
+    return _document.can_undo();
 }
 
 bool AnnotationCanvas::can_redo() const
 {
-    return _history.can_redo();
+    return _document.can_redo();
 }
 
 bool AnnotationCanvas::delete_selected()
@@ -134,9 +134,7 @@ bool AnnotationCanvas::delete_selected()
     const Mark gone = _annotations[i];
     _select(std::nullopt);
     _mark_drag.reset();
-    _annotations.remove(i);
-    _history.record({i, gone, std::nullopt});
-    _marks_changed(mark_bounds(gone));
+    _document.commit({i, gone, std::nullopt});
     emit annotation_changed();
     return true;
 }
@@ -152,9 +150,9 @@ bool AnnotationCanvas::recolour_selected(const QColor& color)
     const Mark before = _annotations[i];
     if (before.color == color)
         return false;
-    _annotations[i].color = color;
-    _history.record({i, before, _annotations[i]});
-    _marks_changed(mark_bounds(before));
+    Mark after = before;
+    after.color = color;
+    _document.commit({i, before, after});
     emit annotation_changed();
     return true;
 }
@@ -292,9 +290,7 @@ void AnnotationCanvas::_finish_mark()
         return;
     }
     if (mark_is_whole(mark)) {
-        _annotations.append(mark);
-        _history.record({int(_annotations.size()) - 1, std::nullopt, mark});
-        _marks_changed(mark_bounds(mark), true);
+        _document.commit({int(_annotations.size()), std::nullopt, mark});
     } else {
         update(_canvas_area(mark_bounds(mark)));
     }
@@ -304,12 +300,7 @@ void AnnotationCanvas::_finish_mark()
 std::optional<int> AnnotationCanvas::_mark_at(const QPoint& point) const
 {
     const auto fit = _snip_fit();
-    const double reach = fit ? PICK_REACH / fit->scale : PICK_REACH;
-    // The newest mark lies on top: it is the one the user sees and means.
-    for (int i = _annotations.size() - 1; i >= 0; --i)
-        if (tool_row(_annotations[i].tool).selectable && mark_hits(_annotations[i], point, reach))
-            return i;
-    return std::nullopt;
+    return _document.mark_at(point, fit ? PICK_REACH / fit->scale : PICK_REACH);
 }
 
 int AnnotationCanvas::_handle_at(const QPoint& canvas_pos) const
@@ -317,7 +308,7 @@ int AnnotationCanvas::_handle_at(const QPoint& canvas_pos) const
     const auto fit = _snip_fit();
     if (!_selected || !fit)
         return -1;
-    const QVector<QPoint> handles = mark_handles(_annotations[*_selected]);
+    const QVector<QPoint> handles = _document.handles(*_selected);
     for (int i = 0; i < handles.size(); ++i) {
         const QPointF at = image_to_canvas(*fit, handles[i]);
         if (std::abs(at.x() - canvas_pos.x()) <= PICK_REACH && std::abs(at.y() - canvas_pos.y()) <= PICK_REACH)
@@ -343,15 +334,9 @@ void AnnotationCanvas::_drag_selected(const QPoint& point)
     const Mark& before = _mark_drag->before;
     const Mark now = _mark_drag->handle < 0 ? mark_moved(before, point - _mark_drag->start)
                                             : mark_with_handle(before, _mark_drag->handle, point);
-    Mark& shown = _annotations[*_selected];
-    if (now == shown)
-        return;
-    const QRectF area = mark_bounds(shown) | mark_bounds(now);
-    shown = now;
-    if (_lifted)
-        update(_canvas_area(area));  // the layer under it stays as it is
-    else
-        _marks_changed(area);
+    const Mark& shown = _annotations[*_selected];
+    if (now != shown)
+        _document.show({*_selected, shown, now});
 }
 
 void AnnotationCanvas::_drop_selected()
@@ -360,16 +345,14 @@ void AnnotationCanvas::_drop_selected()
     _mark_drag.reset();
     const Mark now = _annotations[*_selected];
     if (!mark_is_whole(now))  // a handle pulled onto its opposite: back as it was
-        _annotations[*_selected] = drag.before;
+        _document.show({*_selected, now, drag.before});
     if (_lifted) {
         _land();
         update(_canvas_area(mark_bounds(now)));  // where it was drawn last
-    } else if (!mark_is_whole(now)) {
-        _marks_changed(mark_bounds(now) | mark_bounds(drag.before));
     }
     if (now == drag.before || !mark_is_whole(now))
         return;  // a click (selected, nothing changed), or nothing kept
-    _history.record({*_selected, drag.before, now});
+    _document.settle({*_selected, drag.before, now});
     emit annotation_changed();
 }
 

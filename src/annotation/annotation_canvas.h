@@ -1,7 +1,7 @@
 #pragma once
 #include "annotation/canvas_geometry.h"
-#include "annotation/edit_history.h"
 #include "annotation/mark.h"
+#include "annotation/mark_document.h"
 #include "annotation/text_typing.h"
 #include "platform/memory.h"
 #include "common/ids.h"
@@ -41,6 +41,8 @@ public:
     // The snip shown (none before the first) and the colour the pen draws in: the
     // canvas is their one owner.
     const std::optional<QPixmap>& snip() const { return _snip_pixmap; }
+    // The snip, its marks and their history.
+    const MarkDocument& document() const { return _document; }
     QColor pen_color() const { return _pen_color; }
 
     // Finished marks, and whether undo or redo has something to walk.
@@ -106,9 +108,10 @@ private:
     std::optional<int> _mark_at(const QPoint& point) const;  // image coordinates
     int _handle_at(const QPoint& canvas_pos) const;
     void _select(std::optional<int> index);
-    void _after_edit(const Edit& edit);
-    // No marks, no history, nothing picked up or in progress (a new snip, Clear).
-    void _forget_marks();
+    // Whatever changed the marks, the part of the screen it touched drawn again.
+    void _show_change(const Edit& walked);
+    // Nothing picked up, typed or in progress (a new snip).
+    void _forget_gestures();
 
     // Typing a text: mark index, new (before empty) or typed in again.
     void _place_text(Mark mark);
@@ -140,7 +143,7 @@ private:
     void _lift(int index);
     void _land();
     void _put_back(int index, const QRectF& image_area);
-    bool _walked_over_below(const Edit& edit);
+    bool _walked_over_below(const MarkChange& change);
     // Canvas rectangle that image_area covers, with room for antialiasing (and a
     // selected mark's handles).
     QRect _canvas_area(const QRectF& image_area) const;
@@ -150,8 +153,10 @@ private:
     QRegion _newest_segment_area() const;
     int _live_pen_width() const;
 
-    std::optional<QPixmap> _snip_pixmap;
-    QVector<Stroke> _annotations;
+    // The document is the one owner of the snip and the marks; the canvas reads them.
+    MarkDocument _document;
+    const std::optional<QPixmap>& _snip_pixmap = _document.snip();
+    const QVector<Stroke>& _annotations = _document.marks();
     std::optional<Stroke> _current_stroke;
     Tool _current_tool = TOOL_NONE;
     QColor _pen_color = PEN_COLOR;
@@ -159,7 +164,6 @@ private:
     int _eraser_width = 20;
     bool _drawing = false;
     bool _cached_painting = true;
-    EditHistory _history;
 
     // Editing with no tool: the mark picked up, and the drag that moves it (no
     // handle) or pulls one of its handles.

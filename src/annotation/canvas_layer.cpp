@@ -165,10 +165,10 @@ void AnnotationCanvas::_put_back(int i, const QRectF& image_area)
     update(area);
 }
 
-bool AnnotationCanvas::_walked_over_below(const Edit& edit)
+bool AnnotationCanvas::_walked_over_below(const MarkChange& edit)
 {
-    // Undo or redo of a change to the mark on top that was last lifted: what lies
-    // under it is kept, so only the mark is drawn again.
+    // A change to the mark on top that was last lifted (an undo or redo of its
+    // drag): what lies under it is kept, so only the mark is drawn again.
     const int i = edit.index;
     if (!_cached_painting || !_below_for || *_below_for != i || i != _annotations.size() - 1 ||
         !edit.before || !edit.after || !_layer_fits() || _finished_serial != _marks_serial)

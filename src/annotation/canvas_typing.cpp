@@ -43,8 +43,8 @@ void AnnotationCanvas::_place_text(Mark mark)
         right = left;
     if (_next_text_size)
         mark.width = *_next_text_size;
-    _annotations.append(mark);
-    _marks_changed(mark_bounds(mark), true);
+    // Shown while it is typed; one edit when typing ends.
+    _document.show({int(_annotations.size()), std::nullopt, mark});
     _begin_typing(_annotations.size() - 1, std::nullopt, 0);
 }
 
@@ -67,13 +67,12 @@ void AnnotationCanvas::end_typing()
     const int i = typing.index;
     const Mark now = _annotations[i];
     if (now.text.isEmpty()) {
-        _annotations.remove(i);
+        _document.show({i, now, std::nullopt});
         if (typing.before)
-            _history.record({i, typing.before, std::nullopt});
-        _marks_changed(mark_bounds(now) | (typing.before ? mark_bounds(*typing.before) : QRectF()));
+            _document.settle({i, typing.before, std::nullopt});
     } else {
         if (!typing.before || now != *typing.before)
-            _history.record({i, typing.before, now});
+            _document.settle({i, typing.before, now});
         update(_canvas_area(mark_bounds(now)));
         _select(i);  // the words just typed: recoloured, resized or deleted next
     }
@@ -87,11 +86,11 @@ bool AnnotationCanvas::resize_text(int steps)
     if (_selected && _annotations[*_selected].tool == Tool::Text) {
         const int i = *_selected;
         const Mark before = _annotations[i];
-        _annotations[i].width = resized(before.width, steps);
-        if (_annotations[i] == before)
+        Mark after = before;
+        after.width = resized(before.width, steps);
+        if (after == before)
             return false;
-        _history.record({i, before, _annotations[i]});
-        _marks_changed(mark_bounds(before) | mark_bounds(_annotations[i]));
+        _document.commit({i, before, after});
         emit annotation_changed();
         return true;
     }
@@ -199,15 +198,15 @@ void AnnotationCanvas::_type_moved(int cursor)
 
 void AnnotationCanvas::_typing_changed(const QString& before)
 {
-    Mark& mark = _annotations[_typing->index];
+    const Mark& mark = _annotations[_typing->index];
     if (mark.text == _typing->draft.text()) {
         update(_canvas_area(mark_bounds(mark)));  // the caret moved
         return;
     }
-    Mark was = mark;
-    was.text = before;
-    mark.text = _typing->draft.text();
-    _marks_changed(mark_bounds(was) | mark_bounds(mark));
+    Q_UNUSED(before);
+    Mark now = mark;
+    now.text = _typing->draft.text();
+    _document.show({_typing->index, mark, now});
 }
 
 void AnnotationCanvas::inputMethodEvent(QInputMethodEvent* event)

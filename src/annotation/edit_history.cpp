@@ -1,10 +1,12 @@
 #include "annotation/edit_history.h"
 
-bool apply_edit(QVector<Mark>& marks, const Edit& edit, bool forward)
+namespace {
+
+bool apply_change(QVector<Mark>& marks, const MarkChange& change, bool forward)
 {
-    const std::optional<Mark>& from = forward ? edit.before : edit.after;
-    const std::optional<Mark>& to = forward ? edit.after : edit.before;
-    const int i = edit.index;
+    const std::optional<Mark>& from = forward ? change.before : change.after;
+    const std::optional<Mark>& to = forward ? change.after : change.before;
+    const int i = change.index;
     if (from) {
         if (i < 0 || i >= marks.size() || marks[i] != *from)
             return false;
@@ -20,6 +22,47 @@ bool apply_edit(QVector<Mark>& marks, const Edit& edit, bool forward)
     return true;
 }
 
+}  // namespace
+
+Edit reversed(const Edit& edit)
+{
+    Edit back;
+    back.changes.reserve(edit.changes.size());
+    for (int i = edit.changes.size() - 1; i >= 0; --i) {
+        const MarkChange& c = edit.changes[i];
+        back.changes.append({c.index, c.after, c.before});
+    }
+    if (edit.snip)
+        back.snip = SnipChange{edit.snip->after, edit.snip->before};
+    return back;
+}
+
+QRectF edit_area(const Edit& edit)
+{
+    QRectF area;
+    for (const MarkChange& c : edit.changes) {
+        if (c.before)
+            area |= mark_bounds(*c.before);
+        if (c.after)
+            area |= mark_bounds(*c.after);
+    }
+    return area;
+}
+
+bool apply_edit(QVector<Mark>& marks, const Edit& edit, bool forward)
+{
+    const Edit walked = forward ? edit : reversed(edit);
+    for (int n = 0; n < walked.changes.size(); ++n) {
+        if (apply_change(marks, walked.changes[n], true))
+            continue;
+        // Back to where the edit found the marks: the changes made so far, undone.
+        for (int k = n - 1; k >= 0; --k)
+            apply_change(marks, walked.changes[k], false);
+        return false;
+    }
+    return true;
+}
+
 void EditHistory::record(const Edit& edit)
 {
     _done.append(edit);
@@ -32,28 +75,18 @@ void EditHistory::clear()
     _undone.clear();
 }
 
-std::optional<Edit> EditHistory::undo(QVector<Mark>& marks)
+std::optional<Edit> EditHistory::take_undo()
 {
     if (_done.isEmpty())
         return std::nullopt;
-    const Edit edit = _done.takeLast();
-    if (!apply_edit(marks, edit, false)) {
-        clear();  // the marks went their own way: nothing recorded fits them any more
-        return std::nullopt;
-    }
-    _undone.append(edit);
-    return edit;
+    _undone.append(_done.takeLast());
+    return _undone.last();
 }
 
-std::optional<Edit> EditHistory::redo(QVector<Mark>& marks)
+std::optional<Edit> EditHistory::take_redo()
 {
     if (_undone.isEmpty())
         return std::nullopt;
-    const Edit edit = _undone.takeLast();
-    if (!apply_edit(marks, edit, true)) {
-        clear();
-        return std::nullopt;
-    }
-    _done.append(edit);
-    return edit;
+    _done.append(_undone.takeLast());
+    return _done.last();
 }

@@ -264,15 +264,26 @@ private slots:
         }
         QVERIFY(!c.canvas.can_redo());
 
-        // A new edit empties what redo could bring back; so do Clear and a new snip.
+        // A new edit empties what redo could bring back; so does Clear, itself one
+        // edit that undo takes back whole.
         c.canvas.undo_last();
         c.canvas.undo_last();
         QVERIFY(c.canvas.can_redo());
         c.draw(Tool::Ellipse, QPoint(5, 5), QPoint(15, 15));
         QVERIFY(!c.canvas.can_redo());
         c.canvas.undo_last();
+        QVERIFY(c.canvas.can_redo());
+        const QVector<Stroke> before_clear = c.in.strokes();
         c.canvas.clear_annotations();
-        QVERIFY(!c.canvas.can_redo() && !c.canvas.can_undo());
+        QVERIFY(c.in.strokes().isEmpty());
+        QVERIFY(!c.canvas.can_redo() && c.canvas.can_undo());
+        c.canvas.undo_last();
+        QCOMPARE(c.in.strokes(), before_clear);
+        c.canvas.redo_last();
+        QVERIFY(c.in.strokes().isEmpty());
+        c.canvas.undo_last();
+        QCOMPARE(c.in.strokes(), before_clear);
+        // A new snip starts a new history.
         c.draw(Tool::Line, QPoint(5, 5), QPoint(15, 15));
         c.canvas.undo_last();
         c.canvas.set_snip(white(200, 100));

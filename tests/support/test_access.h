@@ -14,7 +14,7 @@ struct AnnotationCanvasTestAccess {
     QVector<Stroke>& strokes()
     {
         ++c._marks_serial;
-        return c._annotations;
+        return c._document._marks_behind_history();
     }
     const QVector<Stroke>& strokes() const { return c._annotations; }
     std::optional<Stroke>& current_stroke() { return c._current_stroke; }
@@ -33,7 +33,7 @@ struct AnnotationCanvasTestAccess {
     // Strokes added behind the canvas's back, reported as a stroke would be.
     void add_stroke(const Stroke& stroke)
     {
-        c._annotations.append(stroke);
+        c._document._marks_behind_history().append(stroke);
         ++c._marks_serial;
         emit c.annotation_changed();
     }

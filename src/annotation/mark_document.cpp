@@ -1,0 +1,154 @@
+#include "annotation/mark_document.h"
+
+MarkDocument::MarkDocument(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void MarkDocument::start(const QPixmap& snip)
+{
+    if (snip.isNull())
+        _snip.reset();
+    else
+        _snip = snip;
+    _marks.clear();
+    _bounds.clear();
+    _bounds_stale = false;
+    _history.clear();
+}
+
+bool MarkDocument::_apply(const Edit& edit)
+{
+    const bool bounds_in_step = !_bounds_stale && _bounds.size() == _marks.size();
+    if (!apply_edit(_marks, edit, true))
+        return false;
+    if (edit.snip)
+        _snip = edit.snip->after;
+    if (bounds_in_step)
+        _bounds_follow(edit);
+    else
+        _bounds_stale = true;
+    return true;
+}
+
+void MarkDocument::_bounds_follow(const Edit& walked)
+{
+    for (const MarkChange& c : walked.changes) {
+        if (c.before && c.after)
+            _bounds[c.index] = mark_bounds(*c.after);
+        else if (c.after)
+            _bounds.insert(c.index, mark_bounds(*c.after));
+        else
+            _bounds.remove(c.index);
+    }
+}
+
+bool MarkDocument::commit(const Edit& edit)
+{
+    if (edit.is_empty() || !_apply(edit))
+        return false;
+    _history.record(edit);
+    emit changed(edit);
+    return true;
+}
+
+bool MarkDocument::show(const Edit& edit)
+{
+    if (edit.is_empty() || !_apply(edit))
+        return false;
+    emit changed(edit);
+    return true;
+}
+
+bool MarkDocument::settle(const Edit& edit)
+{
+    // The gesture's changes are made: the marks must hold what the edit leaves.
+    QVector<Mark> check = _marks;
+    if (edit.is_empty() || !apply_edit(check, edit, false))
+        return false;
+    _history.record(edit);
+    return true;
+}
+
+bool MarkDocument::undo()
+{
+    if (const std::optional<Edit> edit = _history.take_undo()) {
+        const Edit back = reversed(*edit);
+        if (_apply(back)) {
+            emit changed(back);
+            return true;
+        }
+        _history.clear();  // the marks went their own way: nothing recorded fits them
+    }
+    if (_marks.isEmpty())
+        return false;
+    // Marks the history never saw (put there from outside) go last first.
+    const Edit gone(_marks.size() - 1, _marks.last(), std::nullopt);
+    _apply(gone);
+    emit changed(gone);
+    return true;
+}
+
+bool MarkDocument::redo()
+{
+    const std::optional<Edit> edit = _history.take_redo();
+    if (!edit)
+        return false;
+    if (!_apply(*edit)) {
+        _history.clear();
+        return false;
+    }
+    emit changed(*edit);
+    return true;
+}
+
+bool MarkDocument::clear()
+{
+    Edit all;
+    all.changes.reserve(_marks.size());
+    // From the top down: each removal takes the last mark, and undo puts them back
+    // bottom first.
+    for (int i = _marks.size() - 1; i >= 0; --i)
+        all.changes.append({i, _marks[i], std::nullopt});
+    return commit(all);
+}
+
+const QVector<QRectF>& MarkDocument::_all_bounds() const
+{
+    if (_bounds_stale || _bounds.size() != _marks.size()) {
+        _bounds.resize(_marks.size());
+        for (int i = 0; i < _marks.size(); ++i)
+            _bounds[i] = mark_bounds(_marks[i]);
+        _bounds_stale = false;
+    }
+    return _bounds;
+}
+
+QRectF MarkDocument::bounds(int index) const
+{
+    return _all_bounds().value(index);
+}
+
+std::optional<int> MarkDocument::mark_at(const QPointF& p, double reach) const
+{
+    const QVector<QRectF>& bounds = _all_bounds();
+    // The newest mark lies on top: it is the one the user sees and means.
+    for (int i = _marks.size() - 1; i >= 0; --i) {
+        if (!bounds[i].adjusted(-reach, -reach, reach, reach).contains(p))
+            continue;
+        if (tool_row(_marks[i].tool).selectable && mark_hits(_marks[i], p, reach))
+            return i;
+    }
+    return std::nullopt;
+}
+
+QVector<QPoint> MarkDocument::handles(int index) const
+{
+    return index >= 0 && index < _marks.size() ? mark_handles(_marks[index]) : QVector<QPoint>();
+}
+
+QVector<Mark>& MarkDocument::_marks_behind_history()
+{
+    _bounds_stale = true;
+    return _marks;
+}

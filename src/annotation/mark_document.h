@@ -1,0 +1,69 @@
+#pragma once
+// The marked-up snip as a document: the snip, its marks in their drawing order and
+// what was done to them. Every change is an Edit, made through one path (commit),
+// which applies it, records it for undo and says which area of the image changed.
+#include "annotation/edit_history.h"
+#include "annotation/mark.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QVector>
+#include <optional>
+
+class MarkDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit MarkDocument(QObject* parent = nullptr);
+
+    const std::optional<QPixmap>& snip() const { return _snip; }
+    const QVector<Mark>& marks() const { return _marks; }
+
+    // A new snip (none for a null pixmap): no marks, nothing to undo or redo.
+    void start(const QPixmap& snip);
+
+    // Applies edit, records it (emptying what redo could bring back) and reports it.
+    // False, with nothing changed, where the marks do not hold what it expects.
+    bool commit(const Edit& edit);
+    // A change under way (a drag, words being typed): applied and reported, not
+    // recorded; settle records it, with its "before" as the gesture found it, once
+    // the gesture ends (the marks already hold its "after").
+    bool show(const Edit& edit);
+    bool settle(const Edit& edit);
+
+    // Takes the newest edit back (marks put there from outside go last first), or
+    // makes the newest one taken back again. False when there was nothing to do.
+    bool undo();
+    bool redo();
+    bool can_undo() const { return _history.can_undo() || !_marks.isEmpty(); }
+    bool can_redo() const { return _history.can_redo(); }
+
+    // Every mark removed, as one edit. False when there were none.
+    bool clear();
+
+    // Image coordinates: the topmost mark that can be picked up under p, with reach
+    // to spare; every pixel mark i can touch (kept, not worked out each time).
+    std::optional<int> mark_at(const QPointF& p, double reach) const;
+    QRectF bounds(int index) const;
+    QVector<QPoint> handles(int index) const;
+
+signals:
+    // Something changed: the edit as it was just made (an undo reports the edit
+    // reversed). edit_area(walked) is the image area to draw again.
+    void changed(const Edit& walked);
+
+private:
+    friend struct AnnotationCanvasTestAccess;
+
+    bool _apply(const Edit& edit);
+    void _bounds_follow(const Edit& walked);
+    const QVector<QRectF>& _all_bounds() const;
+    // The marks were changed from outside (tests, benchmarks): the kept bounds are
+    // worked out again when next asked for.
+    QVector<Mark>& _marks_behind_history();
+
+    std::optional<QPixmap> _snip;
+    QVector<Mark> _marks;
+    EditHistory _history;
+    mutable QVector<QRectF> _bounds;
+    mutable bool _bounds_stale = false;
+};
