@@ -170,6 +170,11 @@ std::optional<Fit> AnnotationCanvas::_snip_fit() const
     return fit_snip(_snip_pixmap->size(), size());
 }
 
+bool AnnotationCanvas::_on_snip(const QPoint& point) const
+{
+    return _snip_pixmap && _snip_pixmap->rect().contains(point);
+}
+
 std::optional<QPoint> AnnotationCanvas::_canvas_to_image(const QPoint& pos) const
 {
     if (!_snip_pixmap)
@@ -195,6 +200,8 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
         return;
     if (_current_tool == TOOL_NONE)
         _press_to_edit(event->pos());
+    else if (!_on_snip(*point) && tool_row(_current_tool).form != Form::Freehand)
+        return;  // no output would hold it: a stroke may start beside the edge, nothing else
     else if (const auto text = _mark_at(*point); _current_tool == Tool::Text && text &&
                                                  _annotations[*text].tool == Tool::Text)
         _begin_typing(*text, _annotations[*text], text_cursor_at(_annotations[*text], *point));

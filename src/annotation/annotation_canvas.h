@@ -91,6 +91,7 @@ private:
 
     std::optional<Fit> _snip_fit() const;                             // canvas pixels
     std::optional<QPoint> _canvas_to_image(const QPoint& pos) const;  // canvas -> image
+    bool _on_snip(const QPoint& point) const;                         // image coordinates
 
     // Points are image coordinates; the painter's transform maps them to its surface.
     static void _draw_stroke(QPainter& painter, const Stroke& stroke);
@@ -123,6 +124,11 @@ private:
     void _paint_typing(QPainter& p, const Fit& fit);
     QRect _caret_area() const;  // canvas pixels
 
+    // How marks paint on a painter whose canvas origin lies at canvas_origin on its
+    // surface, already transformed into image coordinates.
+    PaintContext _screen_context(const QPainter& p, const QPoint& canvas_origin, const Fit& fit) const;
+    // Canvas pixels: the picture's place, where marks show (cut at its edges).
+    QRect _picture_rect(const Fit& fit) const;
     void _paint_placeholder(QPainter& p);
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
     void _paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty);

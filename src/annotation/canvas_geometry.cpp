@@ -1,6 +1,34 @@
 #include "annotation/canvas_geometry.h"
 
+#include "common/theme.h"
+
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
+
+namespace {
+const QImage& checker_tile()
+{
+    static const QImage tile = [] {
+        QImage t(2 * CHECKER_SQUARE, 2 * CHECKER_SQUARE, QImage::Format_RGB32);
+        t.fill(QColor(CHECKER_LIGHT));
+        QPainter p(&t);
+        p.fillRect(0, 0, CHECKER_SQUARE, CHECKER_SQUARE, QColor(CHECKER_DARK));
+        p.fillRect(CHECKER_SQUARE, CHECKER_SQUARE, CHECKER_SQUARE, CHECKER_SQUARE, QColor(CHECKER_DARK));
+        return t;
+    }();
+    return tile;
+}
+
+}  // namespace
+
+QBrush checker_brush(const QTransform& world, const QPoint& canvas_origin)
+{
+    QBrush brush(checker_tile());
+    brush.setTransform(QTransform::fromTranslate(canvas_origin.x(), canvas_origin.y()) * world.inverted());
+    return brush;
+}
 
 std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size)
 {
@@ -12,6 +40,11 @@ std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size)
     const int sw = int(pw * scale);
     const int sh = int(ph * scale);
     return Fit{QRect((cw - sw) / 2, (ch - sh) / 2, sw, sh), scale};
+}
+
+QRect picture_rect(const Fit& fit, const QSize& snip_size)
+{
+    return QRect(fit.rect.topLeft(), snip_size.scaled(fit.rect.size(), Qt::KeepAspectRatio));
 }
 
 QPointF image_to_canvas(const Fit& fit, const QPointF& image_point)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QBrush>
 #include <QPainterPath>
 #include <QPoint>
 #include <QVector>
@@ -15,6 +16,15 @@ struct Fit {
 // Fits a snip of snip_size (image pixels) into a canvas of canvas_size (canvas pixels),
 // enlarging as well as shrinking; nothing when either size is empty.
 std::optional<Fit> fit_snip(const QSize& snip_size, const QSize& canvas_size);
+
+// Canvas pixels: where the scaled picture lies. Scaled in whole pixels with its
+// aspect kept, it can fall a pixel (or, very wide or tall, a few) short of fit.rect.
+QRect picture_rect(const Fit& fit, const QSize& snip_size);
+
+// How transparent pixels show on the canvas: a light checkerboard in canvas pixels,
+// anchored at the canvas's corner, for a painter whose world transform is world and
+// on whose surface the canvas's corner lies at canvas_origin.
+QBrush checker_brush(const QTransform& world, const QPoint& canvas_origin);
 
 // Where an image point lands on the canvas (canvas pixels, unrounded).
 QPointF image_to_canvas(const Fit& fit, const QPointF& image_point);

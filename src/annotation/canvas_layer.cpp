@@ -92,6 +92,9 @@ void AnnotationCanvas::_compose(QImage& target, const QRect& area, int count)
     p.translate(_finished_offset);
     p.setClipRect(part);
     p.fillRect(part, QColor(CREAM_CANVAS));
+    p.setClipRect(part & _picture_rect(*fit));
+    if (_snip_pixmap->hasAlphaChannel())  // its see-through outside on the checkerboard
+        p.fillRect(part, checker_brush(p.worldTransform(), _finished_offset));
     p.drawPixmap(fit->rect.topLeft(), _scaled_snip(*fit));
     p.end();
     _draw_marks(target, part, 0, count);
@@ -103,12 +106,13 @@ void AnnotationCanvas::_draw_marks(QImage& target, const QRect& area, int from, 
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(_finished_offset);
-    p.setClipRect(area & rect());
+    p.setClipRect(area & rect() & _picture_rect(*fit));
     p.translate(fit->rect.topLeft());
     p.scale(fit->scale, fit->scale);
+    const PaintContext context = _screen_context(p, _finished_offset, *fit);
     for (int i = from; i < to; ++i)
-        if (_canvas_area(mark_bounds(_annotations[i])).intersects(area))
-            paint_mark(p, _annotations[i]);
+        if (_canvas_area(_document.bounds(i)).intersects(area))
+            paint_mark(p, _annotations[i], context);
     p.end();
 }
 

@@ -13,7 +13,23 @@
 namespace {
 // Half a handle's side, in canvas pixels.
 constexpr int HANDLE_HALF = 4;
+
 }  // namespace
+
+PaintContext AnnotationCanvas::_screen_context(const QPainter& p, const QPoint& canvas_origin,
+                                               const Fit& fit) const
+{
+    PaintContext context;
+    context.cleared = checker_brush(p.worldTransform(), canvas_origin);
+    context.on_screen = true;
+    context.scale = fit.scale;
+    return context;
+}
+
+QRect AnnotationCanvas::_picture_rect(const Fit& fit) const
+{
+    return picture_rect(fit, _snip_pixmap->size());
+}
 
 void AnnotationCanvas::paintEvent(QPaintEvent* event)
 {
@@ -39,15 +55,20 @@ const QPixmap& AnnotationCanvas::_scaled_snip(const Fit& fit)
     return _scaled;
 }
 
-// From scratch: the snip scaled again and every mark drawn.
+// From scratch: the snip scaled again and every mark drawn, cut at the picture's edges.
 void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
 {
+    p.save();
+    p.setClipRect(_picture_rect(fit));
+    if (_snip_pixmap->hasAlphaChannel())
+        p.fillRect(_picture_rect(fit), checker_brush(p.worldTransform(), QPoint()));
     p.drawPixmap(fit.rect.topLeft(), _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio,
                                                           Qt::SmoothTransformation));
-    p.save();
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);
-    _draw_annotations(p);
+    const PaintContext context = _screen_context(p, QPoint(), fit);
+    for (const Stroke& stroke : _annotations)
+        paint_mark(p, stroke, context);
     p.restore();
 }
 
@@ -73,9 +94,10 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
         p.drawImage(QRectF(rect()), finished, source);
         if (_lifted) {  // the layer holds everything but the mark being dragged
             p.save();
+            p.setClipRect(_picture_rect(fit));
             p.translate(fit.rect.topLeft());
             p.scale(fit.scale, fit.scale);
-            paint_mark(p, _annotations[*_lifted]);
+            paint_mark(p, _annotations[*_lifted], _screen_context(p, QPoint(), fit));
             p.restore();
         }
     } else {
@@ -93,8 +115,10 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
 void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty)
 {
     p.save();
+    p.setClipRect(_picture_rect(fit), Qt::IntersectClip);
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);
+    const PaintContext context = _screen_context(p, QPoint(), fit);
     if (_cached_painting && tool_row(_current_stroke->tool).form == Form::Freehand) {
         // Within the repainted area, the stroke's far parts add nothing: draw the runs
         // of segments that come near it, each with one far segment either side so the
@@ -106,10 +130,10 @@ void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRe
         const QRectF image_area(area.x() / fit.scale - reach, area.y() / fit.scale - reach,
                                 area.width() / fit.scale + 2 * reach,
                                 area.height() / fit.scale + 2 * reach);
-        _draw_stroke_path(p, _current_stroke->tool, _current_stroke->color,
-                          _current_stroke->width, near_runs(_current_stroke->points, image_area));
+        paint_stroke_path(p, _current_stroke->tool, _current_stroke->color, _current_stroke->width,
+                          near_runs(_current_stroke->points, image_area), context.cleared);
     } else {
-        _draw_stroke(p, *_current_stroke);
+        paint_mark(p, *_current_stroke, context);
     }
     p.restore();
 }

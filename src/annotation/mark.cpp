@@ -41,10 +41,11 @@ QRectF two_point_box(const Mark& mark)
 
 // ---- freehand ----
 
-void paint_freehand(QPainter& p, const Mark& mark)
+void paint_freehand(QPainter& p, const Mark& mark, const PaintContext& context)
 {
     if (mark.points.size() >= 2)
-        paint_stroke_path(p, mark.tool, mark.color, mark.width, polyline_path(mark.points));
+        paint_stroke_path(p, mark.tool, mark.color, mark.width, polyline_path(mark.points),
+                          context.cleared);
 }
 
 QRectF freehand_bounds(const Mark& mark)
@@ -65,14 +66,14 @@ QPen shape_pen(const Mark& mark, Qt::PenCapStyle cap)
     return QPen(mark.color, mark.width, Qt::SolidLine, cap, Qt::MiterJoin);
 }
 
-void paint_line(QPainter& p, const Mark& mark)
+void paint_line(QPainter& p, const Mark& mark, const PaintContext&)
 {
     p.setPen(QPen(mark.color, mark.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(mark.points[0]), QPointF(mark.points[1]));
 }
 
-void paint_arrow(QPainter& p, const Mark& mark)
+void paint_arrow(QPainter& p, const Mark& mark, const PaintContext&)
 {
     const QPointF tail = mark.points[0], tip = mark.points[1];
     const QPolygonF head = arrow_head(tail, tip, mark.width);
@@ -111,14 +112,14 @@ bool arrow_hits(const Mark& mark, const QPointF& p, double reach)
            arrow_head(mark.points[0], mark.points[1], mark.width).containsPoint(p, Qt::OddEvenFill);
 }
 
-void paint_rectangle(QPainter& p, const Mark& mark)
+void paint_rectangle(QPainter& p, const Mark& mark, const PaintContext&)
 {
     p.setPen(shape_pen(mark, Qt::SquareCap));
     p.setBrush(Qt::NoBrush);
     p.drawRect(two_point_box(mark));
 }
 
-void paint_ellipse(QPainter& p, const Mark& mark)
+void paint_ellipse(QPainter& p, const Mark& mark, const PaintContext&)
 {
     p.setPen(shape_pen(mark, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
@@ -144,12 +145,19 @@ bool ellipse_hits(const Mark& mark, const QPointF& p, double reach)
 
 // Whole pixels of one opaque colour: nothing of what lies beneath can show through
 // or be worked back from the result.
-void paint_cover(QPainter& p, const Mark& mark)
+void paint_cover(QPainter& p, const Mark& mark, const PaintContext& context)
 {
+    QRectF box = box_pixels(mark.points[0], mark.points[1]);
+    if (context.on_screen) {
+        // A smoothly enlarged picture blends each pixel halfway to the next; a reduced
+        // one averages into the surface pixel beside the box.
+        const double grow = 0.5 + 2.0 / context.scale;
+        box.adjust(-grow, -grow, grow, grow);
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(box_pixels(mark.points[0], mark.points[1]), COVER_COLOR);
+    p.fillRect(box, COVER_COLOR);
     p.restore();
 }
 
@@ -184,9 +192,12 @@ QPoint stays(const QPoint& start, const QPoint&, bool) { return start; }
 // press was.
 QPoint wrap_end(const QPoint& start, const QPoint& now, bool) { return QPoint(now.x(), start.y()); }
 
+void paint_step_mark(QPainter& p, const Mark& mark, const PaintContext&) { paint_step(p, mark); }
+void paint_text_mark(QPainter& p, const Mark& mark, const PaintContext&) { paint_text(p, mark); }
+
 // ---- nothing ----
 
-void paint_nothing(QPainter&, const Mark&) {}
+void paint_nothing(QPainter&, const Mark&, const PaintContext&) {}
 QRectF no_bounds(const Mark&) { return {}; }
 bool hits_nothing(const Mark&, const QPointF&, double) { return false; }
 
@@ -219,15 +230,16 @@ const ToolRow ROWS[] = {
      ellipse_hits},
     {Tool::Cover, Form::Box, true, false, cover_color, no_width, box_end, paint_cover, cover_bounds,
      cover_hits},
-    {Tool::Number, Form::Placed, true, true, pen_color, text_width, stays, paint_step, step_bounds, step_hits},
-    {Tool::Text, Form::Placed, true, true, pen_color, text_width, wrap_end, paint_text, text_bounds,
+    {Tool::Number, Form::Placed, true, true, pen_color, text_width, stays, paint_step_mark, step_bounds,
+     step_hits},
+    {Tool::Text, Form::Placed, true, true, pen_color, text_width, wrap_end, paint_text_mark, text_bounds,
      text_hits},
 };
 
 }  // namespace
 
 void paint_stroke_path(QPainter& painter, Tool tool, const QColor& color, int width,
-                       const QPainterPath& path)
+                       const QPainterPath& path, const QBrush& cleared)
 {
     if (path.isEmpty())
         return;
@@ -245,7 +257,7 @@ void paint_stroke_path(QPainter& painter, Tool tool, const QColor& color, int wi
     case Tool::Eraser:
         // Clears to nothing whatever lies beneath, at its place in the order of marks.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setPen(QPen(QBrush(Qt::transparent), width));
+        painter.setPen(QPen(cleared, width));
         painter.drawPath(path);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         break;
@@ -291,10 +303,10 @@ bool mark_hits(const Mark& mark, const QPointF& p, double reach)
     return mark.points.size() >= 2 && tool_row(mark.tool).hits(mark, p, reach);
 }
 
-void paint_mark(QPainter& p, const Mark& mark)
+void paint_mark(QPainter& p, const Mark& mark, const PaintContext& context)
 {
     if (mark.points.size() >= 2)
-        tool_row(mark.tool).paint(p, mark);
+        tool_row(mark.tool).paint(p, mark, context);
 }
 
 QVector<QPoint> mark_handles(const Mark& mark)

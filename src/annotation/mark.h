@@ -4,6 +4,7 @@
 // into them.
 #include "common/ids.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QPoint>
 #include <QRectF>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+class QImage;
 class QPainter;
 class QPainterPath;
 
@@ -53,6 +55,17 @@ struct MarkWidths {
     int text;    // steps' and texts' type height, after the snip's size (text_size)
 };
 
+// What painting a mark may need beyond the mark itself. In the passed-on image a
+// cleared pixel is transparent; on screen it shows as the checkerboard, and a cover
+// reaches a little past its box so that the smoothly scaled picture cannot blend
+// what it hides into the pixels beside it.
+struct PaintContext {
+    QBrush cleared{Qt::transparent};
+    bool on_screen = false;
+    double scale = 1.0;            // surface pixels an image pixel spans
+    const QImage* below = nullptr;  // the surface painted so far, where it is an image
+};
+
 // What a mark keeps of the pointer: every position (a stroke), the two ends of the
 // drag (a line, an arrow), two opposite corners (a box), or where it was placed (a
 // step, a text: moved whole, never stretched by a handle).
@@ -68,7 +81,7 @@ struct ToolRow {
     int (*width)(const MarkWidths& widths);
     // The second point of a drag from start to now; Shift held or not.
     QPoint (*drag_end)(const QPoint& start, const QPoint& now, bool shift);
-    void (*paint)(QPainter& p, const Mark& mark);
+    void (*paint)(QPainter& p, const Mark& mark, const PaintContext& context);
     // Every pixel the mark can touch, antialiasing aside.
     QRectF (*bounds)(const Mark& mark);
     // Whether a press at p, with reach to spare, lands on the mark.
@@ -84,12 +97,12 @@ bool mark_is_whole(const Mark& mark);
 
 QRectF mark_bounds(const Mark& mark);
 bool mark_hits(const Mark& mark, const QPointF& p, double reach);
-void paint_mark(QPainter& p, const Mark& mark);
+void paint_mark(QPainter& p, const Mark& mark, const PaintContext& context = PaintContext());
 
 // A freehand stroke's path (or part of it) drawn with its tool's pen: round for the
 // pen and the highlighter, square and clearing to transparent for the eraser.
 void paint_stroke_path(QPainter& painter, Tool tool, const QColor& color, int width,
-                       const QPainterPath& path);
+                       const QPainterPath& path, const QBrush& cleared = QBrush(Qt::transparent));
 
 // Where a selected mark shows its handles (a line's ends, a box's corners), and the
 // mark after handle number handle is dragged to p.

@@ -26,6 +26,10 @@ constexpr const char FLAT_ACCENT_BG[] = "#0D2B52";
 constexpr const char FLAT_ACCENT_HOVER[] = "#0A1F3A";
 constexpr const char FLAT_SEP[] = "#D0D8E0";
 constexpr const char FLAT_TEXT[] = "#1A1A2E";
+// The light checkerboard transparent pixels show on, in squares of CHECKER_SQUARE px.
+constexpr const char CHECKER_LIGHT[] = "#FFFFFF";
+constexpr const char CHECKER_DARK[] = "#DCDCDC";
+constexpr int CHECKER_SQUARE = 8;
 
 // The directory of the executable and its own files (logo, temporary images).
 // Fixed once by init_base_dir() at start; tests may point it elsewhere.

@@ -1,10 +1,13 @@
 #include "annotation/annotation_canvas.h"
 #include "annotation/canvas_geometry.h"
+#include "common/theme.h"
+#include "widgets/toolbar_row.h"
 
 #include <QSignalSpy>
 #include "support/test_access.h"
 #include "support/widget_events.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -181,20 +184,110 @@ private slots:
         QVERIFY2(qAbs(dark - 90) <= 1, qPrintable(QString::number(dark)));
     }
 
-    void eraser_shows_black_on_screen()
+    // What the canvas shows is what the outputs hold: a cleared pixel (an eraser's
+    // track, a free-form snip's outside) on the checkerboard, never black; a mark
+    // cut at the picture's edge, never drawn over the margin.
+    void shows_what_is_sent_data()
     {
+        QTest::addColumn<QString>("case_name");
+        QTest::newRow("eraser track") << "eraser";
+        QTest::newRow("transparent outside") << "outside";
+        QTest::newRow("stroke into the margin") << "margin";
+    }
+    void shows_what_is_sent()
+    {
+        QFETCH(QString, case_name);
         QWidget host;  // an opaque surface like the main window's
-        host.resize(200, 100);
+        host.resize(600, 450);
         auto* canvas = new AnnotationCanvas(&host);
-        canvas->resize(200, 100);
-        canvas->set_snip(solid(200, 100, Qt::yellow));
-        AnnotationCanvasTestAccess{*canvas}.strokes().append(
-            {AnnotationCanvas::TOOL_ERASER, QColor(0, 0, 0, 0), 20, {QPoint(0, 50), QPoint(200, 50)}});
+        canvas->resize(600, 450);  // a 200 x 100 snip: scale 3 at (0, 75)
+        QImage snip(200, 100, QImage::Format_ARGB32_Premultiplied);
+        snip.fill(Qt::yellow);
+        if (case_name == "outside")
+            snip.fill(Qt::transparent);
+        canvas->set_snip(QPixmap::fromImage(snip));
+        if (case_name == "eraser")
+            AnnotationCanvasTestAccess{*canvas}.strokes().append(
+                {AnnotationCanvas::TOOL_ERASER, QColor(0, 0, 0, 0), 20, {QPoint(0, 50), QPoint(200, 50)}});
+        if (case_name == "margin")
+            AnnotationCanvasTestAccess{*canvas}.strokes().append(
+                {AnnotationCanvas::TOOL_PEN, Qt::red, 3, {QPoint(100, -40), QPoint(100, 50)}});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         const QImage shown = host.grab().toImage();
-        QCOMPARE(QColor(shown.pixel(100, 50)).rgb(), QColor(Qt::black).rgb());
-        QCOMPARE(QColor(shown.pixel(100, 10)).rgb(), QColor(Qt::yellow).rgb());
+        const QRgb light = QColor(CHECKER_LIGHT).rgb(), dark = QColor(CHECKER_DARK).rgb();
+        if (case_name == "margin") {
+            QCOMPARE(shown.pixel(300, 40), QColor(CREAM_CANVAS).rgb());
+            QCOMPARE(shown.pixel(300, 200), QColor(Qt::red).rgb());
+            return;
+        }
+        QSet<QRgb> seen;  // along the track (the whole picture, for the outside)
+        for (int x = 0; x < 600; ++x)
+            seen.insert(shown.pixel(x, 75 + 150));
+        QCOMPARE(seen, (QSet<QRgb>{light, dark}));
+        if (case_name == "eraser")
+            QCOMPARE(shown.pixel(100, 90), QColor(Qt::yellow).rgb());
+    }
+
+    // A press beside the picture places no mark with any tool that places one, and a
+    // step placed there would not count: the first step on the picture is 1.
+    void press_beside_the_snip_places_nothing_data()
+    {
+        QTest::addColumn<Tool>("tool");
+        for (Tool tool : {Tool::Arrow, Tool::Rectangle, Tool::Cover, Tool::Number, Tool::Text})
+            QTest::newRow(qPrintable(tool_label(tool))) << tool;
+    }
+    void press_beside_the_snip_places_nothing()
+    {
+        QFETCH(Tool, tool);
+        AnnotationCanvas canvas;
+        AnnotationCanvasTestAccess in{canvas};
+        canvas.resize(600, 450);
+        canvas.set_snip(solid(200, 100));
+        canvas.set_tool(tool);
+        send_drag(&canvas, {QPoint(300, 30), QPoint(350, 120), QPoint(400, 200)});
+        canvas.end_typing();
+        QVERIFY(in.strokes().isEmpty());
+        QVERIFY(!canvas.can_undo());
+        canvas.set_tool(Tool::Number);
+        send_drag(&canvas, {QPoint(300, 200), QPoint(300, 200)});
+        QCOMPARE(in.strokes().size(), 1);
+        QCOMPARE(in.strokes()[0].number, 1);
+    }
+
+    // On screen a cover hides every trace of what it covers: the smoothly scaled
+    // picture must not blend the covered pixels into the canvas pixels round it.
+    void cover_hides_on_screen_data()
+    {
+        QTest::addColumn<QSize>("snip");
+        QTest::addColumn<QSize>("canvas_size");
+        QTest::newRow("scale 1.015") << QSize(591, 400) << QSize(600, 406);
+        QTest::newRow("reduced, 4K") << QSize(3840, 2160) << QSize(1300, 731);
+        QTest::newRow("enlarged 3x") << QSize(200, 100) << QSize(600, 300);
+    }
+    void cover_hides_on_screen()
+    {
+        QFETCH(QSize, snip);
+        QFETCH(QSize, canvas_size);
+        AnnotationCanvas canvas;
+        canvas.resize(canvas_size);
+        QImage picture(snip, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QRect secret(snip.width() / 3 + 1, snip.height() / 3 + 1, snip.width() / 4, snip.height() / 4);
+        picture.fill(Qt::white);
+        QPainter(&picture).fillRect(secret, Qt::red);
+        canvas.set_snip(QPixmap::fromImage(picture));
+        AnnotationCanvasTestAccess{canvas}.strokes().append(
+            {Tool::Cover, COVER_COLOR, 0, {secret.topLeft(), secret.bottomRight()}});
+        QCOMPARE(QColor::fromRgb(canvas.get_annotated_image().toImage().pixel(secret.center())), QColor(Qt::black));
+        const QImage shown = canvas.grab().toImage();
+        int tinted = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixel(x, y);
+                tinted += c.red() > c.green() + 8;
+            }
+        QCOMPARE(tinted, 0);
     }
 };
 

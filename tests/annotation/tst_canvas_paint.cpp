@@ -98,7 +98,9 @@ private slots:
     {
         QTest::addColumn<QSize>("snip");
         QTest::newRow("reduced") << QSize(1331, 911);
-        QTest::newRow("odd scale") << QSize(333, 101);
+        // Tall enough that every shape below starts on the picture: a press beside
+        // it places nothing.
+        QTest::newRow("odd scale") << QSize(333, 211);
     }
     void edits_of_marks_equal_fresh_frames()
     {

@@ -74,7 +74,7 @@ bool type_ab(SnippedWindow& s)
         return false;
     AnnotationCanvas& canvas = s.in.canvas();
     QTest::keyClick(&s.window, Qt::Key_T);
-    send_drag(&canvas, {QPoint(50, 50)});
+    send_drag(&canvas, {canvas.rect().center()});  // on the picture, whatever the window's size
     if (!QTest::qWaitFor([&canvas]() { return canvas.hasFocus(); }))
         return false;
     QTest::keyClicks(&canvas, QStringLiteral("ab"));
@@ -243,7 +243,7 @@ private slots:
         QPixmap bigger(3000, 2000);
         bigger.fill(Qt::white);
         c.canvas.set_snip(bigger);
-        c.place(QPoint(20, 20));
+        c.place(QPoint(100, 20));  // on the picture, which now stands in the canvas's middle
         c.type(QStringLiteral("a"));
         c.key(Qt::Key_Escape);
         QCOMPARE(c.text().width, text_size(QSize(3000, 2000)));
