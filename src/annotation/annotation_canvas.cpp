@@ -253,7 +253,7 @@ void AnnotationCanvas::_start_mark(const QPoint& point)
 {
     const ToolRow& row = tool_row(_current_tool);
     const MarkWidths widths{_pen_width, _eraser_width, shape_width(_snip_pixmap->size()),
-                            text_size(_snip_pixmap->size())};
+                            _text_size()};
     _select(std::nullopt);
     _drawing = true;
     _current_stroke = Stroke{row.tool, row.color(_pen_color), row.width(widths), {point}};

@@ -122,6 +122,7 @@ private:
     void _type_moved(int cursor);
     void _typing_changed(const QString& before);
     void _paint_typing(QPainter& p, const Fit& fit);
+    int _text_size() const;  // a new text's or step's type height, image pixels
     QRect _caret_area() const;  // canvas pixels
 
     // How marks paint on a painter whose canvas origin lies at canvas_origin on its

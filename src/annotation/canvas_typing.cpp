@@ -79,6 +79,12 @@ void AnnotationCanvas::end_typing()
     emit annotation_changed();
 }
 
+int AnnotationCanvas::_text_size() const
+{
+    // The snip was taken at the pixels of the screen it shows on, as a rule.
+    return text_size(_snip_pixmap->size(), desktop_text_height(devicePixelRatioF()));
+}
+
 bool AnnotationCanvas::resize_text(int steps)
 {
     if (_typing || !_snip_pixmap || steps == 0)
@@ -94,7 +100,7 @@ bool AnnotationCanvas::resize_text(int steps)
         emit annotation_changed();
         return true;
     }
-    const int size = _next_text_size.value_or(text_size(_snip_pixmap->size()));
+    const int size = _next_text_size.value_or(_text_size());
     _next_text_size = resized(size, steps);
     return *_next_text_size != size;
 }

@@ -3,15 +3,22 @@
 #include "common/theme.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-int text_size(const QSize& snip)
+int text_size(const QSize& snip, double desktop_text)
 {
     const int shorter = std::min(snip.width(), snip.height());
-    return std::max(14, int(std::lround(shorter / 40.0)));
+    const int readable = int(std::ceil(desktop_text * 1.5));
+    return std::max({18, readable, int(std::lround(shorter / 40.0))});
+}
+
+double desktop_text_height(double dpr)
+{
+    return QFontMetricsF(QGuiApplication::font()).height() * dpr;
 }
 
 QColor step_number_color(const QColor& fill)

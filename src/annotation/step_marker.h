@@ -13,8 +13,13 @@
 class QPainter;
 
 // The type height of words and numbers on a snip of this size: about 1/40 of its
-// shorter side, so that they read at its scale, never under 14 pixels.
-int text_size(const QSize& snip);
+// shorter side, so that they read at its scale; at least half as tall again as the
+// desktop's own text (desktop_text: its height in the snip's pixels), and never
+// under 18 pixels.
+int text_size(const QSize& snip, double desktop_text = 0);
+
+// The height of the desktop's own text, in device pixels of a screen at dpr.
+double desktop_text_height(double dpr);
 
 // The colour a number is written in on fill: white on a dark colour, black on a
 // light one.

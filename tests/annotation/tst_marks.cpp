@@ -136,7 +136,8 @@ private slots:
         place(QPoint(150, 30));
         QCOMPARE(numbers(), (QVector<int>{1, 2, 3}));
         QCOMPARE(c.in.strokes()[1].points, (QVector<QPoint>{QPoint(90, 30), QPoint(90, 30)}));
-        QCOMPARE(c.in.strokes()[1].width, 14);  // text_size of a 200 x 100 snip
+        // The type height of a 200 x 100 snip, on this desktop.
+        QCOMPARE(c.in.strokes()[1].width, text_size(QSize(200, 100), desktop_text_height(c.canvas.devicePixelRatioF())));
         c.drag_mark(QPoint(92, 31), QPoint(92, 31));
         QVERIFY(c.canvas.delete_selected());
         place(QPoint(90, 70));
@@ -181,9 +182,11 @@ private slots:
     // flattened step is the canvas's at scale 1, its number in the contrasting colour.
     void steps_read_at_every_size()
     {
-        QCOMPARE(text_size(QSize(200, 100)), 14);
+        QCOMPARE(text_size(QSize(200, 100)), 18);
         QCOMPARE(text_size(QSize(1920, 1080)), 27);
         QCOMPARE(text_size(QSize(3840, 2160)), 54);
+        QCOMPARE(text_size(QSize(1920, 1080), 19.2), 29);  // half as tall again as the desktop's
+        QCOMPARE(text_size(QSize(200, 100), 30), 45);
         const QRectF one = step_circle(QPoint(50, 50), 20, 7);
         QCOMPARE(one.width(), one.height());
         QVERIFY(step_circle(QPoint(50, 50), 20, 42).width() > one.width());
@@ -196,9 +199,10 @@ private slots:
         const QImage flat = c.flat();
         const QImage shown = c.canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(shown, flat);
-        const QRect circle = step_circle(QPoint(100, 50), 14, 12).toAlignedRect();
+        const QRect circle = step_circle(QPoint(100, 50), c.in.strokes().last().width, 12).toAlignedRect();
         QVERIFY(circle.width() > circle.height());
-        QCOMPARE(flat.pixel(circle.left() + 3, circle.center().y()), PEN_COLOR.rgb());
+        const int inside = int(std::ceil(step_ring_width(c.in.strokes().last().width))) + 3;
+        QCOMPARE(flat.pixel(circle.left() + inside, circle.center().y()), PEN_COLOR.rgb());
         // Across its middle, inside the circle: the number's white strokes on navy.
         int white_pixels = 0;
         for (int x = circle.left() + 6; x <= circle.right() - 6; ++x)

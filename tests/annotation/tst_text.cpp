@@ -239,7 +239,9 @@ private slots:
         QVERIFY(!c.canvas.resize_text(1));  // while typing, ] is typed
         c.type(QStringLiteral("a"));
         c.key(Qt::Key_Escape);
-        QCOMPARE(c.text().width, 23);  // 14 * 1.25 = 17.5, to 18; 18 * 1.25 = 22.5, to 23
+        // Two steps of a quarter larger from the default, each rounded.
+        const int first = text_size(QSize(300, 120), desktop_text_height(c.canvas.devicePixelRatioF()));
+        QCOMPARE(c.text().width, int(std::lround(std::lround(first * 1.25) * 1.25)));
         QPixmap bigger(3000, 2000);
         bigger.fill(Qt::white);
         c.canvas.set_snip(bigger);
@@ -262,7 +264,7 @@ private slots:
         QCOMPARE(text_wrap_width(wrapped), 100);
         const QRectF box = text_box(wrapped);
         QVERIFY2(box.width() < 100 + 2 * wrapped.width, qPrintable(QString::number(box.width())));
-        c.place(QPoint(20, 90));
+        c.place(QPoint(140, 40));  // beside the wrapped one, which a press would type in
         c.type(QStringLiteral("una frase larga que no cabe"));
         c.key(Qt::Key_Escape);
         QVERIFY(text_box(c.text()).width() > 100);
