@@ -2,6 +2,7 @@
 #include "annotation/mark_geometry.h"
 #include "annotation/step_marker.h"
 #include "annotation/text_mark.h"
+#include "widgets/tool_presentation.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -48,7 +49,7 @@ void AnnotationCanvas::set_tool(Tool tool)
     _current_tool = tool;
     if (tool != TOOL_NONE)
         _select(std::nullopt);
-    setCursor(tool == TOOL_NONE ? Qt::ArrowCursor : Qt::CrossCursor);
+    setCursor(_tool_cursor());
 }
 
 void AnnotationCanvas::set_pen_color(const QColor& color)
@@ -219,6 +220,29 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
     }
     if (_drawing && _current_stroke)
         _extend_mark(point, event->modifiers() & Qt::ShiftModifier);
+    else if (!(event->buttons() & Qt::LeftButton))
+        _show_pointer(event->pos());
+}
+
+Qt::CursorShape AnnotationCanvas::_tool_cursor() const
+{
+    const ToolPresentation* look = tool_presentation(_current_tool);
+    return look ? look->cursor : Qt::ArrowCursor;
+}
+
+void AnnotationCanvas::_show_pointer(const QPoint& canvas_pos)
+{
+    // What a press here would do: pull a handle, pick a mark up, or the tool's own.
+    Qt::CursorShape shape = _tool_cursor();
+    const auto point = _canvas_to_image(canvas_pos);
+    if (_current_tool == TOOL_NONE && point && !_typing) {
+        if (const int handle = _handle_at(canvas_pos); handle >= 0)
+            shape = handle_cursor(_annotations[*_selected], handle);
+        else if (const auto mark = _mark_at(*point))
+            shape = _annotations[*mark].tool == Tool::Text ? Qt::IBeamCursor : Qt::SizeAllCursor;
+    }
+    if (cursor().shape() != shape)
+        setCursor(shape);
 }
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)

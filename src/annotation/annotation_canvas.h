@@ -106,6 +106,9 @@ private:
     void _press_to_edit(const QPoint& point);
     void _drag_selected(const QPoint& point);
     void _drop_selected();
+    Qt::CursorShape _tool_cursor() const;
+    // The pointer shows what a press at canvas_pos would do.
+    void _show_pointer(const QPoint& canvas_pos);
     std::optional<int> _mark_at(const QPoint& point) const;  // image coordinates
     int _handle_at(const QPoint& canvas_pos) const;
     void _select(std::optional<int> index);

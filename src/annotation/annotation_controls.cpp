@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "common/theme.h"
 #include "widgets/flat_controls.h"
+#include "widgets/tool_presentation.h"
 #include "widgets/toolbar_row.h"
 
 #include <QMenu>
@@ -22,34 +23,13 @@ void show_selected_tool(const ToolButtons& buttons, Tool tool)
         button->update();
 }
 
-std::optional<Tool> tool_for_key(int key)
-{
-    switch (key) {
-    case Qt::Key_F:
-        return Tool::Arrow;
-    case Qt::Key_L:
-        return Tool::Line;
-    case Qt::Key_R:
-        return Tool::Rectangle;
-    case Qt::Key_E:
-        return Tool::Ellipse;
-    case Qt::Key_X:
-        return Tool::Cover;
-    case Qt::Key_N:
-        return Tool::Number;
-    case Qt::Key_T:
-        return Tool::Text;
-    default:
-        return std::nullopt;
-    }
-}
-
 void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
                       const std::function<void(Tool)>& choose_tool)
 {
-    for (Tool tool : {Tool::Pen, Tool::Highlighter, Tool::Eraser, Tool::Arrow, Tool::Line,
-                      Tool::Rectangle, Tool::Ellipse, Tool::Cover, Tool::Number, Tool::Text})
-        menu.addAction(tool_label(tool), [choose_tool, tool]() { choose_tool(tool); });
+    for (const ToolPresentation& row : tool_presentations()) {
+        const Tool tool = row.tool;
+        add_tool_action(menu, tool, [choose_tool, tool]() { choose_tool(tool); });
+    }
     menu.addSeparator();
     auto* canvas_ptr = const_cast<AnnotationCanvas*>(&canvas);
     menu.addAction(QStringLiteral("Deshacer"), canvas_ptr, &AnnotationCanvas::undo_last)

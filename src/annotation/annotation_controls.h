@@ -25,9 +25,6 @@ struct ToolButtons {
 // Marks the button of tool selected and the others not (none for TOOL_NONE).
 void show_selected_tool(const ToolButtons& buttons, Tool tool);
 
-// The tool a plain letter key chooses while a snip is shown (F, L, R, E, X, N, T).
-std::optional<Tool> tool_for_key(int key);
-
 // The canvas's right-click menu: the tools, then Undo, Redo and Delete as the canvas
 // allows them; choose_tool is given the tool picked.
 void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,

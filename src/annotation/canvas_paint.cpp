@@ -143,8 +143,10 @@ void AnnotationCanvas::_paint_handles(QPainter& p, const Fit& fit)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(FLAT_BG), 1));
-    p.setBrush(QColor(FLAT_ACCENT_BG));
+    // White squares ringed in the accent: they stand out on the mark and leave
+    // what lies under them readable round their small centre.
+    p.setPen(QPen(QColor(FLAT_ACCENT_BG), 1));
+    p.setBrush(QColor(FLAT_BG));
     for (const QPoint& handle : mark_handles(_annotations[*_selected])) {
         const QPointF at = image_to_canvas(fit, handle);
         const QPoint centre = at.toPoint();

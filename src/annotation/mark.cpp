@@ -131,14 +131,19 @@ QRectF box_bounds(const Mark& mark)
     return widened(two_point_box(mark), mark.width);
 }
 
+// A press inside an outlined box or ellipse picks it up as well as one on its line.
 bool rectangle_hits(const Mark& mark, const QPointF& p, double reach)
 {
-    return near_box_outline(p, two_point_box(mark), mark.width / 2.0 + reach);
+    return two_point_box(mark).contains(p) || near_box_outline(p, two_point_box(mark), mark.width / 2.0 + reach);
 }
 
 bool ellipse_hits(const Mark& mark, const QPointF& p, double reach)
 {
-    return near_ellipse_outline(p, two_point_box(mark), mark.width / 2.0 + reach);
+    const QRectF box = two_point_box(mark);
+    const QPointF d = p - box.center();
+    const double rx = box.width() / 2, ry = box.height() / 2;
+    const bool inside = rx > 0 && ry > 0 && (d.x() * d.x()) / (rx * rx) + (d.y() * d.y()) / (ry * ry) <= 1;
+    return inside || near_ellipse_outline(p, box, mark.width / 2.0 + reach);
 }
 
 // ---- the cover ----
@@ -314,15 +319,30 @@ QVector<QPoint> mark_handles(const Mark& mark)
     const ToolRow& row = tool_row(mark.tool);
     if (!row.selectable || mark.points.size() < 2 || row.form == Form::Placed)
         return {};
-    return row.form == Form::Box ? box_corners(mark.points[0], mark.points[1])
+    return row.form == Form::Box ? box_handles(mark.points[0], mark.points[1])
                                  : QVector<QPoint>{mark.points[0], mark.points[1]};
+}
+
+Qt::CursorShape handle_cursor(const Mark& mark, int handle)
+{
+    const QVector<QPoint> handles = mark_handles(mark);
+    if (handle < 0 || handle >= handles.size())
+        return Qt::ArrowCursor;
+    const QPointF d = QPointF(handles[handle]) - QPointF(mark.points[0] + mark.points[1]) / 2;
+    const double ax = std::abs(d.x()), ay = std::abs(d.y());
+    const double tan_22_5 = 0.4142;  // nearer an axis than a diagonal
+    if (ay <= ax * tan_22_5)
+        return Qt::SizeHorCursor;
+    if (ax <= ay * tan_22_5)
+        return Qt::SizeVerCursor;
+    return (d.x() > 0) == (d.y() > 0) ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
 }
 
 Mark mark_with_handle(const Mark& mark, int handle, const QPoint& p)
 {
     Mark changed = mark;
     if (tool_row(mark.tool).form == Form::Box)
-        changed.points = box_with_corner(mark.points[0], mark.points[1], handle, p);
+        changed.points = box_with_handle(mark.points[0], mark.points[1], handle, p);
     else if (handle == 0 || handle == 1)
         changed.points[handle] = p;
     return changed;

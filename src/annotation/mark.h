@@ -107,5 +107,7 @@ void paint_stroke_path(QPainter& painter, Tool tool, const QColor& color, int wi
 // Where a selected mark shows its handles (a line's ends, a box's corners), and the
 // mark after handle number handle is dragged to p.
 QVector<QPoint> mark_handles(const Mark& mark);
+// The pointer over handle number handle of mark: resize arrows along its pull.
+Qt::CursorShape handle_cursor(const Mark& mark, int handle);
 Mark mark_with_handle(const Mark& mark, int handle, const QPoint& p);
 Mark mark_moved(const Mark& mark, const QPoint& by);

@@ -82,6 +82,29 @@ QVector<QPoint> box_corners(const QPoint& a, const QPoint& b)
     return {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())};
 }
 
+QVector<QPoint> box_handles(const QPoint& a, const QPoint& b)
+{
+    const int mx = (a.x() + b.x()) / 2, my = (a.y() + b.y()) / 2;
+    return box_corners(a, b) + QVector<QPoint>{QPoint(mx, a.y()), QPoint(b.x(), my), QPoint(mx, b.y()),
+                                               QPoint(a.x(), my)};
+}
+
+QVector<QPoint> box_with_handle(const QPoint& a, const QPoint& b, int handle, const QPoint& p)
+{
+    switch (handle) {
+    case 4:
+        return {QPoint(a.x(), p.y()), b};
+    case 5:
+        return {a, QPoint(p.x(), b.y())};
+    case 6:
+        return {a, QPoint(b.x(), p.y())};
+    case 7:
+        return {QPoint(p.x(), a.y()), b};
+    default:
+        return box_with_corner(a, b, handle, p);
+    }
+}
+
 QVector<QPoint> box_with_corner(const QPoint& a, const QPoint& b, int corner, const QPoint& p)
 {
     switch (corner) {

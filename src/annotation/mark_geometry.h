@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QVector>
+#include <Qt>
 
 // The width shapes draw with on a snip of this size: the pen's 3 on a small snip,
 // growing with the snip so that a mark reads at its scale (9 on a 4K screen).
@@ -42,3 +43,10 @@ QVector<QPoint> box_corners(const QPoint& a, const QPoint& b);
 // The two points of a box after its corner number corner (as box_corners counts
 // them) is dragged to p; the opposite corner stays.
 QVector<QPoint> box_with_corner(const QPoint& a, const QPoint& b, int corner, const QPoint& p);
+
+// A box's eight handles: its four corners as box_corners counts them, then the
+// middles of its edges through a's row, b's column, b's row and a's column.
+QVector<QPoint> box_handles(const QPoint& a, const QPoint& b);
+// The box's two points after handle number handle is dragged to p: a corner moves
+// both of its coordinates, an edge's middle only its own.
+QVector<QPoint> box_with_handle(const QPoint& a, const QPoint& b, int handle, const QPoint& p);

@@ -6,6 +6,7 @@
 #include "annotation/annotation_controls.h"
 #include "platform/desktop.h"
 #include "widgets/flat_controls.h"
+#include "widgets/tool_presentation.h"
 #include "widgets/toolbar_row.h"
 
 #include <QKeyEvent>

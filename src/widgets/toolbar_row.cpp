@@ -7,26 +7,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 
-#include <algorithm>
 
 namespace {
-
-const struct {
-    Tool tool;
-    const char* glyph;
-    const char* label;
-} TOOL_NAMES[] = {
-    {Tool::Pen, "pen", "Lápiz"},
-    {Tool::Highlighter, "highlighter", "Marcador"},
-    {Tool::Eraser, "eraser", "Borrador"},
-    {Tool::Arrow, "arrow", "Flecha"},
-    {Tool::Line, "line", "Línea"},
-    {Tool::Rectangle, "rectangle", "Rectángulo"},
-    {Tool::Ellipse, "ellipse", "Elipse"},
-    {Tool::Cover, "cover", "Tapar"},
-    {Tool::Number, "number", "Número"},
-    {Tool::Text, "text", "Texto"},
-};
 
 QFrame* vertical_separator()
 {
@@ -38,27 +20,6 @@ QFrame* vertical_separator()
 }
 
 }  // namespace
-
-QString tool_label(Tool tool)
-{
-    for (const auto& t : TOOL_NAMES)
-        if (t.tool == tool)
-            return QString::fromUtf8(t.label);
-    return QString();
-}
-
-QString tool_glyph(Tool tool)
-{
-    for (const auto& t : TOOL_NAMES)
-        if (t.tool == tool)
-            return QLatin1String(t.glyph);
-    return QString();
-}
-
-bool is_shape_tool(Tool tool)
-{
-    return std::find(std::begin(SHAPE_TOOLS), std::end(SHAPE_TOOLS), tool) != std::end(SHAPE_TOOLS);
-}
 
 ToolbarRow::ToolbarRow(QWidget* parent)
     : QWidget(parent)
@@ -136,8 +97,8 @@ void ToolbarRow::_add_mark_controls()
     btn_shapes = new FlatToolIconButton(tool_glyph(Tool::Arrow), QStringLiteral("Formas"));
     btn_shapes->opens_menu = true;
     shapes_menu = new QMenu(btn_shapes);
-    for (Tool tool : SHAPE_TOOLS)
-        shapes_menu->addAction(tool_label(tool), this, [this, tool]() { emit tool_chosen(tool); });
+    for (Tool tool : shape_tools())
+        add_tool_action(*shapes_menu, tool, [this, tool]() { emit tool_chosen(tool); });
     connect(btn_shapes, &QPushButton::clicked, this, [this]() {
         shapes_menu->popup(btn_shapes->mapToGlobal(QPoint(0, btn_shapes->height())));
     });

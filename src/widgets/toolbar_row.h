@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ids.h"
+#include "widgets/tool_presentation.h"
 
 #include <QWidget>
 
@@ -8,15 +9,6 @@ class QMenu;
 class FlatIconButton;
 class FlatToolIconButton;
 class QPushButton;
-
-// What the user calls a tool (in menus and tool tips) and the glyph its button
-// draws; empty for Tool::None.
-QString tool_label(Tool tool);
-QString tool_glyph(Tool tool);
-// The tools btn_shapes offers, in its menu's order.
-bool is_shape_tool(Tool tool);
-constexpr Tool SHAPE_TOOLS[] = {Tool::Arrow, Tool::Line, Tool::Rectangle, Tool::Ellipse, Tool::Number,
-                               Tool::Text};
 
 // The main window's toolbar row, built in one pass from left to right: capture
 // controls, tools and colour, undo and clear, then the output buttons held right.

@@ -104,13 +104,17 @@ private slots:
         QCOMPARE(bar.btn_cover->selected, tool == Tool::Cover);
         QCOMPARE(bar.btn_shapes->tool_type, glyph);
         QVERIFY(!bar.btn_pen->selected && !bar.btn_highlighter->selected && !bar.btn_eraser->selected);
-        // The menu offers the same shapes, and names them.
+        // The menu offers the shapes, each with its name, its glyph and its key.
         const QList<QAction*> items = bar.shapes_menu->actions();
-        QCOMPARE(items.size(), 6);
-        QCOMPARE(items[4]->text(), QStringLiteral("Número"));
-        QCOMPARE(items[5]->text(), QStringLiteral("Texto"));
-        QCOMPARE(items[2]->text(), QStringLiteral("Rectángulo"));
-        items[1]->trigger();
+        const QVector<Tool> shapes = shape_tools();
+        QCOMPARE(items.size(), shapes.size());
+        for (int i = 0; i < shapes.size(); ++i) {
+            QCOMPARE(items[i]->text(), tool_label(shapes[i]));
+            QCOMPARE(items[i]->shortcut().toString(), tool_key_text(shapes[i]));
+            QVERIFY(!items[i]->icon().isNull());
+        }
+        QVERIFY(shapes.contains(tool) == (tool != Tool::Cover));
+        items[shapes.indexOf(Tool::Line)]->trigger();
         QCOMPARE(s.in.canvas_state().tool(), Tool::Line);
         QVERIFY(bar.btn_shapes->selected && !bar.btn_cover->selected);
     }
@@ -153,16 +157,23 @@ private slots:
         QMenu menu;
         Tool chosen = Tool::None;
         fill_canvas_menu(menu, canvas, [&](Tool tool) { chosen = tool; });
-        QStringList texts;
+        QStringList texts, expected;
         for (QAction* action : menu.actions())
             if (!action->isSeparator())
-                texts << action->text() + (action->isEnabled() ? "" : " (off)");
-        QCOMPARE(texts, (QStringList{"Lápiz", "Marcador", "Borrador", "Flecha", "Línea", "Rectángulo",
-                                     "Elipse", "Tapar", "Número", "Texto", "Deshacer", "Rehacer (off)",
-                                     "Eliminar (off)"}));
-        menu.actions()[7]->trigger();
+                texts << action->text() + (action->isEnabled() ? "" : " (off)") +
+                             (action->shortcut().isEmpty() ? "" : " " + action->shortcut().toString());
+        for (const ToolPresentation& row : tool_presentations())
+            expected << tool_label(row.tool) + (row.key ? " " + tool_key_text(row.tool) : "");
+        expected << "Deshacer"
+                 << "Rehacer (off)"
+                 << "Eliminar (off)";
+        QCOMPARE(texts, expected);
+        int cover = 0;
+        while (tool_presentations()[cover].tool != Tool::Cover)
+            ++cover;
+        menu.actions()[cover]->trigger();
         QCOMPARE(chosen, Tool::Cover);
-        menu.actions()[11]->trigger();  // Deshacer
+        menu.actions()[tool_presentations().size() + 1]->trigger();  // Deshacer, after the separator
         QCOMPARE(s.strokes(), 0);
     }
 

@@ -45,9 +45,75 @@ struct Canvas {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Mark)
+
 class TestMarks : public QObject {
     Q_OBJECT
 private slots:
+    // What a press picks up, row by row: on the mark, inside a box, just inside and
+    // just outside the reach, on and beside an arrow's head, at a step's edge. The
+    // reach is 2 image pixels; shapes are 3 wide, so a line picks up to 3.5 away.
+    void hits_data()
+    {
+        QTest::addColumn<Mark>("mark");
+        QTest::addColumn<QPointF>("press");
+        QTest::addColumn<bool>("hit");
+        const Mark pen{Tool::Pen, Qt::red, 3, {QPoint(10, 50), QPoint(190, 50)}};
+        const Mark line{Tool::Line, Qt::red, 3, {QPoint(10, 50), QPoint(190, 50)}};
+        const Mark arrow{Tool::Arrow, Qt::red, 3, {QPoint(10, 50), QPoint(190, 50)}};
+        const Mark box{Tool::Rectangle, Qt::red, 3, {QPoint(40, 20), QPoint(160, 80)}};
+        const Mark ellipse{Tool::Ellipse, Qt::red, 3, {QPoint(40, 20), QPoint(160, 80)}};
+        const Mark cover{Tool::Cover, COVER_COLOR, 0, {QPoint(40, 20), QPoint(160, 80)}};
+        const Mark step{Tool::Number, Qt::red, 20, {QPoint(100, 50), QPoint(100, 50)}, 1};
+        Mark text{Tool::Text, Qt::red, 20, {QPoint(40, 20), QPoint(40, 20)}};
+        text.text = QStringLiteral("Hola");
+        QTest::newRow("a stroke, never") << pen << QPointF(100, 50) << false;
+        QTest::newRow("line, on it") << line << QPointF(100, 50) << true;
+        QTest::newRow("line, just inside the reach") << line << QPointF(100, 53.4) << true;
+        QTest::newRow("line, just outside the reach") << line << QPointF(100, 53.6) << false;
+        QTest::newRow("arrow, its shaft") << arrow << QPointF(60, 51) << true;
+        QTest::newRow("arrow, its head beside the shaft") << arrow << QPointF(176, 57) << true;
+        QTest::newRow("arrow, beside its head") << arrow << QPointF(185, 70) << false;
+        QTest::newRow("arrow, past its tip") << arrow << QPointF(196, 50) << false;
+        QTest::newRow("box, inside") << box << QPointF(100, 50) << true;
+        QTest::newRow("box, just outside the reach") << box << QPointF(36.4, 50) << false;
+        QTest::newRow("box, its edge within the reach") << box << QPointF(37, 50) << true;
+        QTest::newRow("ellipse, inside") << ellipse << QPointF(100, 50) << true;
+        QTest::newRow("ellipse, the box's corner") << ellipse << QPointF(45, 25) << false;
+        QTest::newRow("cover, inside") << cover << QPointF(100, 50) << true;
+        QTest::newRow("cover, just outside the reach") << cover << QPointF(37.9, 50) << false;
+        const QRectF disc = step_circle(QPoint(100, 50), 20, 1);
+        QTest::newRow("step, its edge") << step << QPointF(disc.right(), 50) << true;
+        QTest::newRow("step, beyond its edge") << step << QPointF(disc.right() + 3.5, 50) << false;
+        QTest::newRow("text, inside its box") << text << QPointF(50, 30) << true;
+        QTest::newRow("text, far beside it") << text << QPointF(190, 90) << false;
+    }
+    void hits()
+    {
+        QFETCH(Mark, mark);
+        QFETCH(QPointF, press);
+        QFETCH(bool, hit);
+        QCOMPARE(mark_hits(mark, press, 2.0), hit);
+    }
+
+    // A box shows eight handles, a line two; an edge's handle moves that edge only,
+    // and the pointer over each says which way it pulls.
+    void handles_of_a_box()
+    {
+        const Mark box{Tool::Rectangle, Qt::red, 3, {QPoint(40, 20), QPoint(160, 80)}};
+        const QVector<QPoint> handles = mark_handles(box);
+        QCOMPARE(handles.size(), 8);
+        QCOMPARE(mark_handles(Mark{Tool::Arrow, Qt::red, 3, {QPoint(0, 0), QPoint(9, 9)}}).size(), 2);
+        QCOMPARE(mark_with_handle(box, 5, QPoint(190, 0)).points, (QVector<QPoint>{{40, 20}, {190, 80}}));
+        QCOMPARE(mark_with_handle(box, 4, QPoint(0, 5)).points, (QVector<QPoint>{{40, 5}, {160, 80}}));
+        QCOMPARE(mark_with_handle(box, 2, QPoint(170, 90)).points, (QVector<QPoint>{{40, 20}, {170, 90}}));
+        const QVector<Qt::CursorShape> pulls{Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
+                                             Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeHorCursor,
+                                             Qt::SizeVerCursor,   Qt::SizeHorCursor};
+        for (int i = 0; i < handles.size(); ++i)
+            QCOMPARE(handle_cursor(box, i), pulls[i]);
+    }
+
     void drawn_shapes_data()
     {
         QTest::addColumn<Tool>("tool");
@@ -239,7 +305,7 @@ private slots:
         step();
         // With no tool: a stroke is not picked up, nor is empty snip.
         c.drag_mark(QPoint(55, 92), QPoint(75, 92));
-        c.drag_mark(QPoint(40, 35), QPoint(50, 45));
+        c.drag_mark(QPoint(150, 95), QPoint(160, 99));
         QCOMPARE(c.in.strokes(), states.last());
         QVERIFY(!c.canvas.has_selection());
         c.drag_mark(QPoint(20, 35), QPoint(30, 45));  // the rectangle's left side

@@ -25,7 +25,7 @@ px() { snip_pixel "$@"; }
 pattern() { markup_pattern_pixel "$@"; }
 navy=0d2b52
 # A disc of the pen colour around each place (left of the digit), white digits in it.
-disc_at() { [ "$(px "$1" $(($2 - 8)) "$3")" = $navy ]; }
+disc_at() { [ "$(px "$1" $(($2 - 11)) "$3")" = $navy ]; }
 digit_in() {  # file x y: some white pixel across the disc's middle
   convert "$1" -crop "16x1+$(($2 - 8))+$3" +repage -format "%[fx:maxima.r+maxima.g+maxima.b > 2.9]" info: | grep -qx 1
 }

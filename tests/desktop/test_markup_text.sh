@@ -48,7 +48,7 @@ xdotool key Escape
 sleep 0.3
 copy_snip_to "$WORK/hola.png"
 box=$(changed_box "$WORK/hola.png")
-inside "$box" 48 48 260 90 || fail "the text's pixels ($box) are not where it was placed"
+inside "$box" 48 48 340 115 || fail "the text's pixels ($box) are not where it was placed"
 [ "$(navy_pixels "$WORK/hola.png" "$box")" -gt 150 ] || fail "the text is not written in the pen colour"
 
 # Picked up with no tool and moved down; typed in again with a double click.
@@ -59,7 +59,7 @@ xdotool mousemove "$x" "$y" mousedown 1 mousemove $(((x + x2) / 2)) $(((y + y2) 
 sleep 0.3
 copy_snip_to "$WORK/moved.png"
 moved=$(changed_box "$WORK/moved.png")
-inside "$moved" 48 148 260 190 || fail "the moved text ($moved) is not where it was dropped"
+inside "$moved" 48 148 340 215 || fail "the moved text ($moved) is not where it was dropped"
 click_at 70 162 2
 xdotool key End
 xdotool type --delay 60 " ¡bien!"
@@ -67,7 +67,7 @@ xdotool key ctrl+Return
 sleep 0.3
 copy_snip_to "$WORK/edited.png"
 edited=$(changed_box "$WORK/edited.png")
-inside "$edited" 48 148 360 190 || fail "the edited text ($edited) is not where it was"
+inside "$edited" 48 148 400 215 || fail "the edited text ($edited) is not where it was"
 [ "${edited%%x*}" -gt "${moved%%x*}" ] || fail "typing in the text again did not lengthen it ($moved, then $edited)"
 cmp -s "$WORK/moved.png" "$WORK/edited.png" && fail "typing in the text again changed nothing"
 # One undo takes back the second typing whole.

@@ -1,0 +1,96 @@
+#include "widgets/tool_presentation.h"
+
+#include "widgets/flat_controls.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPixmap>
+
+const QVector<ToolPresentation>& tool_presentations()
+{
+    static const QVector<ToolPresentation> rows = {
+        {Tool::Pen, "pen", "Lápiz", 0, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Highlighter, "highlighter", "Marcador", 0, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Eraser, "eraser", "Borrador", 0, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Arrow, "arrow", "Flecha", Qt::Key_F, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Line, "line", "Línea", Qt::Key_L, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Rectangle, "rectangle", "Rectángulo", Qt::Key_R, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Ellipse, "ellipse", "Elipse", Qt::Key_E, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Cover, "cover", "Tapar", Qt::Key_X, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Number, "number", "Número", Qt::Key_N, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Text, "text", "Texto", Qt::Key_T, ToolPlace::ShapesMenu, Qt::IBeamCursor},
+    };
+    return rows;
+}
+
+const ToolPresentation* tool_presentation(Tool tool)
+{
+    for (const ToolPresentation& row : tool_presentations())
+        if (row.tool == tool)
+            return &row;
+    return nullptr;
+}
+
+QString tool_label(Tool tool)
+{
+    const ToolPresentation* row = tool_presentation(tool);
+    return row ? QString::fromUtf8(row->label) : QString();
+}
+
+QString tool_glyph(Tool tool)
+{
+    const ToolPresentation* row = tool_presentation(tool);
+    return row ? QLatin1String(row->glyph) : QString();
+}
+
+QString tool_key_text(Tool tool)
+{
+    const ToolPresentation* row = tool_presentation(tool);
+    return row && row->key ? QKeySequence(row->key).toString(QKeySequence::NativeText) : QString();
+}
+
+std::optional<Tool> tool_for_key(int key)
+{
+    for (const ToolPresentation& row : tool_presentations())
+        if (row.key && row.key == key)
+            return row.tool;
+    return std::nullopt;
+}
+
+bool is_shape_tool(Tool tool)
+{
+    const ToolPresentation* row = tool_presentation(tool);
+    return row && row->place == ToolPlace::ShapesMenu;
+}
+
+QVector<Tool> shape_tools()
+{
+    QVector<Tool> tools;
+    for (const ToolPresentation& row : tool_presentations())
+        if (row.place == ToolPlace::ShapesMenu)
+            tools.append(row.tool);
+    return tools;
+}
+
+QAction* add_tool_action(QMenu& menu, Tool tool, const std::function<void()>& choose)
+{
+    QAction* action = menu.addAction(tool_icon(tool), tool_label(tool));
+    QObject::connect(action, &QAction::triggered, &menu, [choose]() { choose(); });
+    if (const ToolPresentation* row = tool_presentation(tool); row && row->key) {
+        action->setShortcut(QKeySequence(row->key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    return action;
+}
+
+QIcon tool_icon(Tool tool)
+{
+    FlatToolIconButton button(tool_glyph(tool));
+    QPixmap glyph(button.size() * 2);
+    glyph.setDevicePixelRatio(2);
+    glyph.fill(Qt::transparent);
+    button.render(&glyph, QPoint(), QRegion(), QWidget::RenderFlags());
+    return QIcon(glyph);
+}
