@@ -24,7 +24,7 @@ void show_selected_tool(const ToolButtons& buttons, Tool tool)
 }
 
 void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
-                      const std::function<void(Tool)>& choose_tool)
+                      const std::function<void(Tool)>& choose_tool, const std::function<void()>& show_keys)
 {
     for (const ToolPresentation& row : tool_presentations()) {
         const Tool tool = row.tool;
@@ -38,6 +38,11 @@ void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
         ->setEnabled(canvas.can_redo());
     menu.addAction(QStringLiteral("Eliminar"), canvas_ptr, &AnnotationCanvas::delete_selected)
         ->setEnabled(canvas.has_selection());
+    menu.addSeparator();
+    QAction* keys = menu.addAction(QStringLiteral("Atajos de teclado"), show_keys);
+    keys->setShortcut(QKeySequence(Qt::Key_F1));
+    keys->setShortcutContext(Qt::WidgetShortcut);
+    keys->setShortcutVisibleInContextMenu(true);
 }
 
 QString color_swatch_style(const QColor& pen_color)

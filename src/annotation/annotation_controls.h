@@ -26,9 +26,9 @@ struct ToolButtons {
 void show_selected_tool(const ToolButtons& buttons, Tool tool);
 
 // The canvas's right-click menu: the tools, then Undo, Redo and Delete as the canvas
-// allows them; choose_tool is given the tool picked.
+// allows them, then the keys sheet; choose_tool is given the tool picked.
 void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
-                      const std::function<void(Tool)>& choose_tool);
+                      const std::function<void(Tool)>& choose_tool, const std::function<void()>& show_keys);
 
 // The colour swatch's style sheet for the pen colour.
 QString color_swatch_style(const QColor& pen_color);

@@ -217,6 +217,9 @@ void MainWindow::_init_shortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &MainWindow::_redo);
     }
+    auto* keys = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    keys->setContext(Qt::WindowShortcut);
+    connect(keys, &QShortcut::activated, this, &MainWindow::_show_keys);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

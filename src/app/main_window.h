@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 class AnnotationCanvas;
 class CaptureWorkflow;
 class CustomTitleBar;
+class KeysSheet;
 class QFrame;
 class QMenu;
 class QTimer;
@@ -68,6 +70,8 @@ public slots:
     void _clear_annotations();
     void _on_annotation_changed();
     void _show_canvas_menu(const QPoint& global_pos);
+    // The sheet of every key (F1): one, kept open beside the window until closed.
+    void _show_keys();
 
     // Output actions
     void _copy_to_clipboard();
@@ -139,4 +143,5 @@ private:
     QSystemTrayIcon* _tray = nullptr;
     QTimer* _tray_watch = nullptr;  // runs while the window waits in the tray
     std::unique_ptr<QMenu> _tray_menu;
+    QPointer<KeysSheet> _keys_sheet;
 };

@@ -4,6 +4,7 @@
 
 #include "annotation/annotation_canvas.h"
 #include "annotation/annotation_controls.h"
+#include "app/keys_sheet.h"
 #include "platform/desktop.h"
 #include "widgets/flat_controls.h"
 #include "widgets/tool_presentation.h"
@@ -65,8 +66,17 @@ void MainWindow::_show_canvas_menu(const QPoint& global_pos)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    fill_canvas_menu(*menu, *canvas, [this](Tool tool) { _set_tool(tool); });
+    fill_canvas_menu(*menu, *canvas, [this](Tool tool) { _set_tool(tool); }, [this]() { _show_keys(); });
     menu->popup(global_pos);
+}
+
+void MainWindow::_show_keys()
+{
+    if (!_keys_sheet)
+        _keys_sheet = new KeysSheet(this);
+    _keys_sheet->show();
+    _keys_sheet->raise();
+    _keys_sheet->activateWindow();
 }
 
 bool MainWindow::_markup_key(QKeyEvent* event)

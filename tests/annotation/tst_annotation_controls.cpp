@@ -1,5 +1,6 @@
 #include "annotation/annotation_canvas.h"
 #include "annotation/annotation_controls.h"
+#include "app/keys_sheet.h"
 #include "support/snipped_window.h"
 #include "widgets/flat_controls.h"
 #include "widgets/toolbar_row.h"
@@ -156,7 +157,8 @@ private slots:
         AnnotationCanvas& canvas = s.in.canvas();
         QMenu menu;
         Tool chosen = Tool::None;
-        fill_canvas_menu(menu, canvas, [&](Tool tool) { chosen = tool; });
+        bool keys_shown = false;
+        fill_canvas_menu(menu, canvas, [&](Tool tool) { chosen = tool; }, [&]() { keys_shown = true; });
         QStringList texts, expected;
         for (QAction* action : menu.actions())
             if (!action->isSeparator())
@@ -166,8 +168,11 @@ private slots:
             expected << tool_label(row.tool) + (row.key ? " " + tool_key_text(row.tool) : "");
         expected << "Deshacer"
                  << "Rehacer (off)"
-                 << "Eliminar (off)";
+                 << "Eliminar (off)"
+                 << "Atajos de teclado F1";
         QCOMPARE(texts, expected);
+        menu.actions().last()->trigger();
+        QVERIFY(keys_shown);
         int cover = 0;
         while (tool_presentations()[cover].tool != Tool::Cover)
             ++cover;
@@ -175,6 +180,28 @@ private slots:
         QCOMPARE(chosen, Tool::Cover);
         menu.actions()[tool_presentations().size() + 1]->trigger();  // Deshacer, after the separator
         QCOMPARE(s.strokes(), 0);
+    }
+
+    // F1 opens one sheet of keys, which names every tool's letter; a second F1 brings
+    // the same sheet back rather than another.
+    void keys_sheet()
+    {
+        SnippedWindow s;
+        s.window.show();
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        QTest::keyClick(&s.window, Qt::Key_F1);
+        QTest::keyClick(&s.window, Qt::Key_F1);
+        const QList<KeysSheet*> sheets = s.window.findChildren<KeysSheet*>();
+        QCOMPARE(sheets.size(), 1);
+        QVERIFY(sheets[0]->isVisible());
+        QCOMPARE(sheets[0]->windowTitle(), QStringLiteral("Atajos de teclado"));
+        QStringList keys;
+        for (const KeyLine& line : key_lines())
+            keys << line.keys;
+        for (const ToolPresentation& row : tool_presentations())
+            QVERIFY(!row.key || keys.contains(tool_key_text(row.tool)));
+        QVERIFY(keys.contains("F1") && keys.contains("Ctrl+1"));
     }
 
     // A colour chosen while a shape is picked up goes to the shape too, as one edit.
