@@ -191,6 +191,10 @@ private:
         int index;
         std::optional<Mark> before;
         TextTyping draft;
+        QString preedit{};  // an input method's composing, shown at the caret until committed
+        // The words as shown: the draft with the composing text at its caret.
+        QString shown() const;
+        int shown_caret() const { return draft.cursor() + preedit.size(); }
     };
     std::optional<Typing> _typing;
     std::optional<int> _next_text_size;  // after [ and ], until the next snip

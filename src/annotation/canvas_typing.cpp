@@ -57,10 +57,20 @@ void AnnotationCanvas::_begin_typing(int index, const std::optional<Mark>& befor
     update(_canvas_area(mark_bounds(_annotations[index])));
 }
 
+QString AnnotationCanvas::Typing::shown() const
+{
+    const QString& words = draft.text();
+    return preedit.isEmpty() ? words : words.left(draft.cursor()) + preedit + words.mid(draft.cursor());
+}
+
 void AnnotationCanvas::end_typing()
 {
     if (!_typing)
         return;
+    if (!_typing->preedit.isEmpty()) {  // what was being composed was never committed
+        _typing->preedit.clear();
+        _typing_changed(QString());
+    }
     const Typing typing = *_typing;
     _typing.reset();
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -204,14 +214,14 @@ void AnnotationCanvas::_type_moved(int cursor)
 
 void AnnotationCanvas::_typing_changed(const QString& before)
 {
+    Q_UNUSED(before);
     const Mark& mark = _annotations[_typing->index];
-    if (mark.text == _typing->draft.text()) {
+    if (mark.text == _typing->shown()) {
         update(_canvas_area(mark_bounds(mark)));  // the caret moved
         return;
     }
-    Q_UNUSED(before);
     Mark now = mark;
-    now.text = _typing->draft.text();
+    now.text = _typing->shown();
     _document.show({_typing->index, mark, now});
 }
 
@@ -221,11 +231,13 @@ void AnnotationCanvas::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
-    if (!event->commitString().isEmpty()) {
-        const QString before = _typing->draft.text();
+    // Composed text (dead keys, CJK) shows in place, underlined, until the input
+    // method commits it or takes it back.
+    const QString before = _typing->draft.text();
+    if (!event->commitString().isEmpty())
         _typing->draft.insert(event->commitString());
-        _typing_changed(before);
-    }
+    _typing->preedit = event->preeditString();
+    _typing_changed(before);
     event->accept();
 }
 
@@ -265,7 +277,7 @@ QRect AnnotationCanvas::_caret_area() const
     const auto fit = _snip_fit();
     if (!_typing || !fit)
         return QRect();
-    const QLineF caret = text_caret(_annotations[_typing->index], _typing->draft.cursor());
+    const QLineF caret = text_caret(_annotations[_typing->index], _typing->shown_caret());
     return QRectF(image_to_canvas(*fit, caret.p1()), image_to_canvas(*fit, caret.p2()))
         .normalized()
         .toAlignedRect()
@@ -282,8 +294,14 @@ void AnnotationCanvas::_paint_typing(QPainter& p, const Fit& fit)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(FLAT_ACCENT_BG), 1, Qt::DashLine));
     p.drawRect(QRectF(image_to_canvas(fit, box.topLeft()), image_to_canvas(fit, box.bottomRight())));
-    const QLineF caret = text_caret(mark, _typing->draft.cursor());
+    const QLineF caret = text_caret(mark, _typing->shown_caret());
     p.setPen(QPen(mark.color, 2));
     p.drawLine(image_to_canvas(fit, caret.p1()), image_to_canvas(fit, caret.p2()));
+    if (!_typing->preedit.isEmpty()) {
+        // Underlined from where the composing starts to the caret, as Qt's own fields do.
+        const QLineF start = text_caret(mark, _typing->draft.cursor());
+        p.setPen(QPen(mark.color, 1));
+        p.drawLine(image_to_canvas(fit, start.p2()), image_to_canvas(fit, caret.p2()));
+    }
     p.restore();
 }

@@ -146,6 +146,33 @@ private slots:
         QCOMPARE(c.in.typed(), QStringLiteral("ñú"));
     }
 
+    // What an input method composes shows in place, underlined, and gives way to what
+    // it commits; composing that is never committed leaves nothing behind.
+    void input_method_composing()
+    {
+        Canvas c;
+        c.place(QPoint(20, 20));
+        c.type(QStringLiteral("ab"));
+        c.key(Qt::Key_Left);
+        const QImage plain = c.canvas.grab().toImage();
+        QInputMethodEvent composing(QStringLiteral("ñ"), {});
+        QApplication::sendEvent(&c.canvas, &composing);
+        QCOMPARE(c.text().text, QStringLiteral("añb"));  // shown at the caret
+        QCOMPARE(c.in.typed(), QStringLiteral("ab"));    // not yet typed
+        QVERIFY(c.canvas.grab().toImage() != plain);
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("ü"));
+        QApplication::sendEvent(&c.canvas, &committed);
+        QCOMPARE(c.in.typed(), QStringLiteral("aüb"));
+        QCOMPARE(c.text().text, QStringLiteral("aüb"));
+        QInputMethodEvent again(QStringLiteral("x"), {});
+        QApplication::sendEvent(&c.canvas, &again);
+        c.key(Qt::Key_Escape);
+        QCOMPARE(c.text().text, QStringLiteral("aüb"));
+        c.canvas.undo_last();
+        QVERIFY(c.in.strokes().isEmpty());
+    }
+
     // Ctrl+Z inside a text takes back its typing a word at a time and never a mark;
     // once the text ends it is one edit, undone and redone whole. An empty text, or
     // one emptied by typing it again, leaves no mark.
