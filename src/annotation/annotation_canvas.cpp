@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 // How far from a mark or a handle a press still picks it up, in canvas pixels.
@@ -17,6 +18,9 @@ AnnotationCanvas::AnnotationCanvas(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
+    _zoom_note = new QTimer(this);
+    _zoom_note->setSingleShot(true);
+    connect(_zoom_note, &QTimer::timeout, this, [this]() { update(_zoom_note_area()); });
     connect(&_document, &MarkDocument::changed, this, &AnnotationCanvas::_show_change);
 }
 
@@ -26,6 +30,7 @@ void AnnotationCanvas::set_snip(const QPixmap& pixmap)
     _forget_gestures();
     _document.start(pixmap);
     _next_text_size.reset();
+    _zoom.reset();  // a new snip shows whole
     ++_marks_serial;
     update();
 }
@@ -168,6 +173,8 @@ std::optional<Fit> AnnotationCanvas::_snip_fit() const
 {
     if (!_snip_pixmap)
         return std::nullopt;
+    if (_zoom && !size().isEmpty())
+        return zoomed_fit(_snip_pixmap->size(), size(), *_zoom, _zoom_origin);
     return fit_snip(_snip_pixmap->size(), size());
 }
 
@@ -178,15 +185,18 @@ bool AnnotationCanvas::_on_snip(const QPoint& point) const
 
 std::optional<QPoint> AnnotationCanvas::_canvas_to_image(const QPoint& pos) const
 {
-    if (!_snip_pixmap)
+    const auto fit = _snip_fit();
+    if (!fit || fit->scale <= 0)
         return std::nullopt;
-    return canvas_to_image(pos, _snip_pixmap->size(), size());
+    return canvas_to_image(*fit, pos);
 }
 
 // ---- the mouse ----------------------------------------------------------------
 
 void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
 {
+    if (_pan(event))
+        return;
     if (event->button() != Qt::LeftButton)
         return;
     const auto point = _canvas_to_image(event->pos());
@@ -212,6 +222,8 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
 
 void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    if (_pan(event))
+        return;
     const auto point = _canvas_to_image(event->pos());
     if (_mark_drag) {
         if (point)
@@ -247,6 +259,8 @@ void AnnotationCanvas::_show_pointer(const QPoint& canvas_pos)
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (_pan(event))
+        return;
     if (event->button() != Qt::LeftButton)
         return;
     if (_mark_drag) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QPainter;
+class QTimer;
 
 // Shows the snip fitted into its area and turns left-button drags into marks
 // recorded in the snip's own pixel coordinates: strokes, shapes, covers, steps and
@@ -63,6 +64,17 @@ public:
     // negative). False while typing, or when nothing changed.
     bool resize_text(int steps);
 
+    // The snip's zoom: fitted into the canvas (the default, and for every new snip),
+    // one of its pixels on one device pixel (Ctrl+1), or steps of a quarter larger or
+    // smaller (Ctrl+wheel, Ctrl++, Ctrl+-) about a canvas point, from 25 % to 800 %
+    // (the pointer when it is over the canvas). When it is larger than the canvas a
+    // middle-button drag or the wheel moves it. The figure shows for a moment.
+    void zoom_to_fit();
+    void zoom_actual_size();
+    void zoom_by(int steps, std::optional<QPoint> about = std::nullopt);
+    // Snip pixels per device pixel, in per cent; nothing while fitted.
+    std::optional<int> zoom_percent() const;
+
     // On (the default): keep the scaled snip with the finished marks drawn on it,
     // and repaint only the area a change touches. Off: every frame scales the snip
     // and draws every mark again, the reference for tests and benchmarks.
@@ -85,6 +97,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend struct AnnotationCanvasTestAccess;
@@ -134,6 +148,16 @@ private:
     // Canvas pixels: the picture's place, where marks show (cut at its edges).
     QRect _picture_rect(const Fit& fit) const;
     void _paint_placeholder(QPainter& p);
+    // The picture under fit: the kept scaled copy, or scaled anew (fresh); zoomed,
+    // only the part the canvas shows.
+    void _draw_picture(QPainter& p, const Fit& fit, bool fresh);
+    // Zoom: the scale set and kept on the screen, where the pointer is (canvas
+    // pixels), the middle-button drag, and the figure in the corner.
+    void _set_zoom(double scale, const QPointF& about);
+    std::optional<QPoint> _pointer_on_canvas() const;
+    bool _pan(QMouseEvent* event);
+    void _paint_zoom_note(QPainter& p);
+    QRect _zoom_note_area() const;
     void _paint_snip(QPainter& p, const Fit& fit, const QRegion& dirty);
     void _paint_live_stroke(QPainter& p, const Fit& fit, const QRegion& dirty);
     void _paint_handles(QPainter& p, const Fit& fit);
@@ -199,6 +223,13 @@ private:
     std::optional<Typing> _typing;
     std::optional<int> _next_text_size;  // after [ and ], until the next snip
 
+    // Canvas pixels per image pixel while zoomed (none: fitted), the snip's top left
+    // corner then (canvas pixels), and where a middle-button drag last was.
+    std::optional<double> _zoom;
+    QPointF _zoom_origin;
+    std::optional<QPoint> _pan_at;
+    QTimer* _zoom_note = nullptr;  // runs while the zoom's figure shows
+
     // Cached painting: the canvas as a full frame leaves it before the stroke in
     // progress (fill, scaled snip, finished marks), in device pixels. A change of
     // the marks repaints the part it touched; the snip or the size changing
@@ -210,6 +241,8 @@ private:
     quint64 _finished_serial = ~quint64(0);
     QPoint _finished_offset;            // the canvas's place in the window
     QSize _finished_canvas_size;
+    QRect _finished_picture;            // and the snip's place and scale it was made for
+    double _finished_scale = 0;
     QImage _scratch;                    // where marks that must be drawn uncut are
     // The layer without the mark on top, while it is lifted (dragged) and after, for
     // undo and redo of that drag; _below_for says which mark, while it holds.

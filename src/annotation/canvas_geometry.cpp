@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QImage& checker_tile()
@@ -52,15 +53,34 @@ QPointF image_to_canvas(const Fit& fit, const QPointF& image_point)
     return QPointF(fit.rect.topLeft()) + image_point * fit.scale;
 }
 
+Fit zoomed_fit(const QSize& snip_size, const QSize& canvas_size, double scale, const QPointF& origin)
+{
+    const QSize shown(int(std::lround(snip_size.width() * scale)), int(std::lround(snip_size.height() * scale)));
+    auto place = [](double at, int length, int room) {
+        if (length <= room)
+            return (room - length) / 2;
+        return int(std::lround(std::clamp(at, double(room - length), 0.0)));
+    };
+    return Fit{QRect(QPoint(place(origin.x(), shown.width(), canvas_size.width()),
+                            place(origin.y(), shown.height(), canvas_size.height())),
+                     shown),
+               scale};
+}
+
+QPoint canvas_to_image(const Fit& fit, const QPoint& canvas_pos)
+{
+    const double x = (canvas_pos.x() - fit.rect.x()) / fit.scale;
+    const double y = (canvas_pos.y() - fit.rect.y()) / fit.scale;
+    return QPoint(int(x), int(y));  // int() truncates toward zero
+}
+
 std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
                                       const QSize& canvas_size)
 {
     const auto fit = fit_snip(snip_size, canvas_size);
     if (!fit || fit->scale <= 0)
         return std::nullopt;
-    const double x = (canvas_pos.x() - fit->rect.x()) / fit->scale;
-    const double y = (canvas_pos.y() - fit->rect.y()) / fit->scale;
-    return QPoint(int(x), int(y));  // int() truncates toward zero
+    return canvas_to_image(*fit, canvas_pos);
 }
 
 QPainterPath near_runs(const QVector<QPoint>& points, const QRectF& area)

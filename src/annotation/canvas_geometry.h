@@ -29,6 +29,14 @@ QBrush checker_brush(const QTransform& world, const QPoint& canvas_origin);
 // Where an image point lands on the canvas (canvas pixels, unrounded).
 QPointF image_to_canvas(const Fit& fit, const QPointF& image_point);
 
+// The snip shown at scale (canvas pixels per image pixel) with its top left corner at
+// origin (canvas pixels): on an axis where it is larger than the canvas it is kept
+// covering it, where it is smaller it is centred.
+Fit zoomed_fit(const QSize& snip_size, const QSize& canvas_size, double scale, const QPointF& origin);
+
+// Canvas position to image coordinates under fit, truncated toward zero, not clamped.
+QPoint canvas_to_image(const Fit& fit, const QPoint& canvas_pos);
+
 // Canvas position to image coordinates, truncated toward zero and not clamped.
 std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& snip_size,
                                       const QSize& canvas_size);

@@ -22,10 +22,12 @@ bool needs_drawing_whole(const Mark& mark)
 bool AnnotationCanvas::_layer_fits() const
 {
     const qreal dpr = devicePixelRatioF();
+    const auto fit = _snip_fit();
     return !_finished.isNull() && _finished.size() == window()->size() * dpr &&
            _finished.devicePixelRatio() == dpr && _finished_offset == mapTo(window(), QPoint(0, 0)) &&
            _finished_canvas_size == size() && _snip_pixmap &&
-           _finished_snip_key == _snip_pixmap->cacheKey();
+           _finished_snip_key == _snip_pixmap->cacheKey() && fit && _finished_picture == fit->rect &&
+           _finished_scale == fit->scale;
 }
 
 const QImage& AnnotationCanvas::_finished_layer()
@@ -42,6 +44,8 @@ const QImage& AnnotationCanvas::_finished_layer()
     _finished_offset = mapTo(window(), QPoint(0, 0));
     _finished_canvas_size = size();
     _finished_snip_key = _snip_pixmap->cacheKey();
+    _finished_picture = _snip_fit()->rect;
+    _finished_scale = _snip_fit()->scale;
     _lifted.reset();
     _below_for.reset();
     _compose(_finished, rect(), _annotations.size());
@@ -95,7 +99,7 @@ void AnnotationCanvas::_compose(QImage& target, const QRect& area, int count)
     p.setClipRect(part & _picture_rect(*fit));
     if (_snip_pixmap->hasAlphaChannel())  // its see-through outside on the checkerboard
         p.fillRect(part, checker_brush(p.worldTransform(), _finished_offset));
-    p.drawPixmap(fit->rect.topLeft(), _scaled_snip(*fit));
+    _draw_picture(p, *fit, false);
     p.end();
     _draw_marks(target, part, 0, count);
 }

@@ -28,7 +28,30 @@ PaintContext AnnotationCanvas::_screen_context(const QPainter& p, const QPoint& 
 
 QRect AnnotationCanvas::_picture_rect(const Fit& fit) const
 {
-    return picture_rect(fit, _snip_pixmap->size());
+    return _zoom ? fit.rect : picture_rect(fit, _snip_pixmap->size());
+}
+
+// Canvas pixels.
+void AnnotationCanvas::_draw_picture(QPainter& p, const Fit& fit, bool fresh)
+{
+    if (!_zoom) {
+        if (fresh)
+            p.drawPixmap(fit.rect.topLeft(), _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio,
+                                                                  Qt::SmoothTransformation));
+        else
+            p.drawPixmap(fit.rect.topLeft(), _scaled_snip(fit));
+        return;
+    }
+    // Only what the canvas shows: the whole snip at 800 % would not fit in memory.
+    // At its own size and larger each pixel stays sharp, to be judged as it is.
+    const QRect shown = fit.rect & rect();
+    if (shown.isEmpty())
+        return;
+    const QRectF source(QPointF(shown.topLeft() - fit.rect.topLeft()) / fit.scale, QSizeF(shown.size()) / fit.scale);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, fit.scale * devicePixelRatioF() < 1.0);
+    p.drawPixmap(QRectF(shown), *_snip_pixmap, source);
+    p.restore();
 }
 
 void AnnotationCanvas::paintEvent(QPaintEvent* event)
@@ -42,6 +65,7 @@ void AnnotationCanvas::paintEvent(QPaintEvent* event)
         _paint_placeholder(p);
     else if (fit)
         _paint_snip(p, *fit, event->region());
+    _paint_zoom_note(p);
     p.end();
 }
 
@@ -62,8 +86,7 @@ void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
     p.setClipRect(_picture_rect(fit));
     if (_snip_pixmap->hasAlphaChannel())
         p.fillRect(_picture_rect(fit), checker_brush(p.worldTransform(), QPoint()));
-    p.drawPixmap(fit.rect.topLeft(), _snip_pixmap->scaled(fit.rect.size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
+    _draw_picture(p, fit, true);
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);
     const PaintContext context = _screen_context(p, QPoint(), fit);

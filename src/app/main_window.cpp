@@ -220,6 +220,7 @@ void MainWindow::_init_shortcuts()
     auto* keys = new QShortcut(QKeySequence(Qt::Key_F1), this);
     keys->setContext(Qt::WindowShortcut);
     connect(keys, &QShortcut::activated, this, &MainWindow::_show_keys);
+    _init_zoom_keys();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

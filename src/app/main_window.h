@@ -110,6 +110,7 @@ private:
 
     void _init_ui();
     void _init_shortcuts();
+    void _init_zoom_keys();  // Ctrl+1, Ctrl+0, Ctrl++ and Ctrl+-: the canvas's zoom
     void _connect_toolbar();
     void _accept_snip(const QPixmap& pixmap);
     void _on_capture_failed(const QString& text);

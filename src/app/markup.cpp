@@ -12,6 +12,9 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
+
+#include <functional>
 
 void MainWindow::_set_tool(Tool tool)
 {
@@ -68,6 +71,25 @@ void MainWindow::_show_canvas_menu(const QPoint& global_pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fill_canvas_menu(*menu, *canvas, [this](Tool tool) { _set_tool(tool); }, [this]() { _show_keys(); });
     menu->popup(global_pos);
+}
+
+void MainWindow::_init_zoom_keys()
+{
+    const struct {
+        QKeySequence keys;
+        std::function<void()> act;
+    } zooms[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_1), [this]() { canvas->zoom_actual_size(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), [this]() { canvas->zoom_to_fit(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), [this]() { canvas->zoom_by(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this]() { canvas->zoom_by(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), [this]() { canvas->zoom_by(-1); }},
+    };
+    for (const auto& zoom : zooms) {
+        auto* shortcut = new QShortcut(zoom.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, zoom.act);
+    }
 }
 
 void MainWindow::_show_keys()

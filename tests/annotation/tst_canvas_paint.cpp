@@ -25,6 +25,17 @@ struct Host {
     }
 };
 
+// The image pixel under a canvas position, as a press there would record it.
+QPoint canvas_to_image_at(AnnotationCanvas& canvas, const QPoint& pos)
+{
+    canvas.set_tool(Tool::Number);
+    send_drag(&canvas, {pos});
+    AnnotationCanvasTestAccess in{canvas};
+    const QPoint at = in.strokes().last().points[0];
+    canvas.undo_last();
+    return at;
+}
+
 QImage painted_from_scratch(const AnnotationCanvas& live)
 {
     const AnnotationCanvasTestAccess from{const_cast<AnnotationCanvas&>(live)};
@@ -36,6 +47,7 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
     to.current_stroke() = from.current_stroke();
     to.selected() = from.selected();
     to.typing() = const_cast<AnnotationCanvasTestAccess&>(from).typing();
+    from.copy_zoom_to(*fresh.canvas);
     fresh.window.show();
     if (!QTest::qWaitForWindowExposed(&fresh.window))
         qWarning("the fresh canvas was never exposed");
@@ -200,6 +212,66 @@ private slots:
         QTest::keyClick(&canvas, Qt::Key_Escape);
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
         canvas.undo_last();
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+    }
+
+    // Ctrl+1 puts one snip pixel on one device pixel, read back from the screen; zoom
+    // steps keep the pixel under the pointer where it is and stop at 25 % and 800 %;
+    // marks drawn while zoomed land on the snip's own pixels, and every frame is a
+    // fresh one's.
+    void zoom()
+    {
+        Host host;
+        AnnotationCanvas& canvas = *host.canvas;
+        const QImage picture = test_pattern(500, 300);
+        canvas.set_snip(QPixmap::fromImage(picture));
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(!canvas.zoom_percent());
+        canvas.zoom_actual_size();
+        QCOMPARE(*canvas.zoom_percent(), 100);
+        const qreal dpr = canvas.devicePixelRatioF();
+        const QImage shown = on_screen(&host.window);
+        // The 420-px-high canvas shows the 300-px snip whole at scale 1, centred.
+        const QPoint corner = (QPoint(0, 77) + QPoint((660 - int(500 / dpr)) / 2, (420 - int(300 / dpr)) / 2)) * dpr;
+        // (What the offscreen screen grabs of a scaled window may stop short of it.)
+        const QRect seen = QRect(corner, picture.size()) & shown.rect();
+        QVERIFY(seen.width() > 200 && seen.height() > 60);
+        QImage part = shown.copy(seen).convertToFormat(QImage::Format_RGB32);
+        part.setDevicePixelRatio(1);
+        const QImage expected = picture.copy(seen.translated(-corner)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(part == expected, qPrintable(frame_difference(part, expected)));
+        QVERIFY_SAME_FRAME(shown, painted_from_scratch(canvas));
+
+        const QPoint pointer(300, 200);
+        const QPoint under = canvas_to_image_at(canvas, pointer);
+        canvas.zoom_by(6, pointer);  // larger than the canvas either way: not centred
+        QVERIFY(qAbs(canvas_to_image_at(canvas, pointer).x() - under.x()) <= 1);
+        QVERIFY(qAbs(canvas_to_image_at(canvas, pointer).y() - under.y()) <= 1);
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        const QPoint now_under = canvas_to_image_at(canvas, pointer);
+        canvas.set_tool(Tool::Rectangle);
+        send_drag(&canvas, {pointer, pointer + QPoint(40, 40)});
+        const Stroke& box = AnnotationCanvasTestAccess{canvas}.strokes().last();
+        QCOMPARE(box.points[0], now_under);
+        // 40 canvas pixels at 1.25⁶ times the actual size: 40 / scale image pixels.
+        const double scale = std::pow(1.25, 6) / canvas.devicePixelRatioF();
+        QVERIFY(qAbs(box.points[1].x() - box.points[0].x() - 40 / scale) <= 1);
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        // Moved with the middle button; the wheel with Ctrl zooms.
+        const QPoint grabbed = canvas_to_image_at(canvas, QPoint(300, 200));
+        send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(300, 200), Qt::MiddleButton);
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(250, 150), Qt::MiddleButton);
+        send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(250, 150), Qt::MiddleButton);
+        QCOMPARE(canvas_to_image_at(canvas, QPoint(250, 150)), grabbed);  // the snip followed the pointer
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.zoom_by(100);
+        QCOMPARE(*canvas.zoom_percent(), 800);
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.zoom_by(-100);
+        QCOMPARE(*canvas.zoom_percent(), 25);
+        canvas.zoom_to_fit();
+        QVERIFY(!canvas.zoom_percent());
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
     }
 

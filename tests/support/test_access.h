@@ -7,6 +7,7 @@
 #include "capture/snip_overlay.h"
 
 #include <QMenu>
+#include <QTimer>
 
 struct AnnotationCanvasTestAccess {
     AnnotationCanvas& c;
@@ -27,6 +28,15 @@ struct AnnotationCanvasTestAccess {
     const std::optional<int>& selected() const { return c._selected; }
     // The text being typed, whole (to copy into another canvas).
     auto& typing() { return c._typing; }
+    // The zoom as it stands (to copy into another canvas): its scale, the snip's
+    // corner, and whether its figure shows.
+    void copy_zoom_to(AnnotationCanvas& to) const
+    {
+        to._zoom = c._zoom;
+        to._zoom_origin = c._zoom_origin;
+        if (c._zoom_note->isActive())
+            to._zoom_note->start(60000);
+    }
     // The words of the text being typed, and its caret.
     QString typed() const { return c._typing ? c._typing->draft.text() : QString(); }
     int caret() const { return c._typing ? c._typing->draft.cursor() : -1; }

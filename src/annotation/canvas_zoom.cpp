@@ -1,0 +1,155 @@
+// Seeing the snip at another size than fitted: at its own pixels, larger or smaller
+// about the pointer, moved with the middle button or the wheel when it is larger
+// than the canvas, with the figure shown for a moment in a corner.
+#include "annotation/annotation_canvas.h"
+
+#include "common/theme.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Snip pixels per device pixel the zoom stays between, and the factor of one step.
+constexpr double LEAST_ZOOM = 0.25;
+constexpr double MOST_ZOOM = 8.0;
+constexpr double ZOOM_STEP = 1.25;
+constexpr int ZOOM_NOTE_MS = 1200;
+// What one notch of the wheel moves a zoomed snip by, canvas pixels.
+constexpr int WHEEL_SCROLL = 60;
+}  // namespace
+
+std::optional<int> AnnotationCanvas::zoom_percent() const
+{
+    if (!_zoom)
+        return std::nullopt;
+    return int(std::lround(*_zoom * devicePixelRatioF() * 100));
+}
+
+void AnnotationCanvas::zoom_to_fit()
+{
+    if (!_snip_pixmap)
+        return;
+    _zoom.reset();
+    ++_marks_serial;  // the layer is made again for the new place
+    _zoom_note->start(ZOOM_NOTE_MS);
+    update();
+}
+
+void AnnotationCanvas::zoom_actual_size()
+{
+    if (const auto fit = _snip_fit())
+        _set_zoom(1.0 / devicePixelRatioF(), _pointer_on_canvas().value_or(rect().center()));
+}
+
+void AnnotationCanvas::zoom_by(int steps, std::optional<QPoint> about)
+{
+    const auto fit = _snip_fit();
+    if (!fit || steps == 0)
+        return;
+    const double dpr = devicePixelRatioF();
+    const double scale =
+        std::clamp(fit->scale * std::pow(ZOOM_STEP, steps), LEAST_ZOOM / dpr, MOST_ZOOM / dpr);
+    _set_zoom(scale, about ? QPointF(*about) : QPointF(_pointer_on_canvas().value_or(rect().center())));
+}
+
+// Canvas pixels: the image point under about stays under it.
+void AnnotationCanvas::_set_zoom(double scale, const QPointF& about)
+{
+    const auto fit = _snip_fit();
+    if (!fit)
+        return;
+    const QPointF image_point = (about - QPointF(fit->rect.topLeft())) / fit->scale;
+    _zoom = scale;
+    _zoom_origin = about - image_point * scale;
+    // Where the snip is smaller than the canvas, or clamped, the fit says where it lies.
+    _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
+    ++_marks_serial;
+    _zoom_note->start(ZOOM_NOTE_MS);
+    update();
+}
+
+std::optional<QPoint> AnnotationCanvas::_pointer_on_canvas() const
+{
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    return rect().contains(at) ? std::optional<QPoint>(at) : std::nullopt;
+}
+
+bool AnnotationCanvas::_pan(QMouseEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::MiddleButton && _zoom) {
+        _pan_at = event->pos();
+        setCursor(Qt::ClosedHandCursor);
+        return true;
+    }
+    if (!_pan_at)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::MiddleButton) {
+        _pan_at.reset();
+        setCursor(_tool_cursor());
+    } else if (event->type() == QEvent::MouseMove) {
+        _zoom_origin += QPointF(event->pos() - *_pan_at);
+        _pan_at = event->pos();
+        _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
+        ++_marks_serial;
+        update();
+    }
+    return true;
+}
+
+void AnnotationCanvas::wheelEvent(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (!_snip_pixmap || (notches == 0 && event->angleDelta().x() == 0)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoom_by(notches, event->position().toPoint());
+    } else if (_zoom) {
+        const bool across = event->modifiers() & Qt::ShiftModifier;
+        const QPoint by = across ? QPoint(notches * WHEEL_SCROLL, 0)
+                                 : QPoint(event->angleDelta().x() / 120 * WHEEL_SCROLL, notches * WHEEL_SCROLL);
+        _zoom_origin += QPointF(by);
+        _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
+        ++_marks_serial;
+        update();
+    }
+    event->accept();
+}
+
+void AnnotationCanvas::resizeEvent(QResizeEvent* event)
+{
+    if (_zoom && _snip_pixmap)
+        _zoom_origin = QPointF(_snip_fit()->rect.topLeft());  // kept covering the canvas
+    QWidget::resizeEvent(event);
+}
+
+// Canvas pixels.
+QRect AnnotationCanvas::_zoom_note_area() const
+{
+    return QRect(width() - 84, 8, 76, 26);
+}
+
+void AnnotationCanvas::_paint_zoom_note(QPainter& p)
+{
+    if (!_zoom_note->isActive())
+        return;
+    const auto percent = zoom_percent();
+    const QString figure = percent ? QStringLiteral("%1 %").arg(*percent) : QStringLiteral("Ajustado");
+    const QRect area = _zoom_note_area();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(FLAT_ACCENT_BG));
+    p.drawRoundedRect(area, 6, 6);
+    p.setPen(QColor(FLAT_BG));
+    p.setFont(QFont(UI_FONT, 10));
+    p.drawText(area, Qt::AlignCenter, figure);
+    p.restore();
+}
