@@ -290,11 +290,18 @@ void AnnotationCanvas::contextMenuEvent(QContextMenuEvent* event)
 void AnnotationCanvas::_start_mark(const QPoint& point)
 {
     const ToolRow& row = tool_row(_current_tool);
-    const MarkWidths widths{_pen_width, _eraser_width, shape_width(_snip_pixmap->size()),
-                            _text_size()};
+    const StyleKinds kinds = style_kinds(row.tool);
+    const ToolStyle style = _styles.of(row.tool);
+    int width = _base_width(row.tool);
+    if (kinds.width)
+        width = styled_size(width, width_factor(style.width_level));
+    if (kinds.size)
+        width = styled_size(width, size_factor(style.size_level));
     _select(std::nullopt);
     _drawing = true;
-    _current_stroke = Stroke{row.tool, row.color(_pen_color), row.width(widths), {point}};
+    _current_stroke = Stroke{row.tool, row.color(_pen_color), width, {point}};
+    if (kinds.fill)
+        _current_stroke->fill = style.fill;
     if (row.tool == Tool::Number)
         _current_stroke->number = next_step_number(_annotations);
     if (row.form != Form::Freehand)
@@ -410,4 +417,5 @@ void AnnotationCanvas::_select(std::optional<int> index)
     _selected = index;
     if (_selected)
         update(_canvas_area(mark_bounds(_annotations[*_selected])));
+    emit selection_changed();
 }

@@ -3,6 +3,7 @@
 #include "annotation/mark.h"
 #include "annotation/mark_document.h"
 #include "annotation/text_typing.h"
+#include "annotation/tool_styles.h"
 #include "platform/memory.h"
 #include "common/ids.h"
 
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -54,6 +56,7 @@ public:
     // The mark picked up with no tool: deleted, or given colour (where its tool
     // takes one). False when there is none to act on.
     bool has_selection() const { return _selected.has_value(); }
+    QColor selected_colour() const { return _selected ? _annotations[*_selected].color : QColor(); }
     bool delete_selected();
     bool recolour_selected(const QColor& color);
 
@@ -63,6 +66,19 @@ public:
     // The selected text, or else the next one, steps sizes larger (smaller when
     // negative). False while typing, or when nothing changed.
     bool resize_text(int steps);
+
+    // The style of marks: what the style band shows (the picked-up mark's tool and
+    // its style as it is, else the chosen tool's for its next marks; Tool::None for
+    // neither) and its choices, made on the picked-up mark (one edit) or else kept
+    // for the chosen tool's next marks. False when nothing changed.
+    Tool styled_tool() const;
+    ToolStyle shown_style() const;
+    bool choose_width(int level);
+    bool choose_size(int level);
+    bool choose_fill(Fill fill);
+    // Every tool's style for its next marks (as kept between runs).
+    const ToolStyles& styles() const { return _styles; }
+    void set_styles(const ToolStyles& styles) { _styles = styles; }
 
     // The snip's zoom: fitted into the canvas (the default, and for every new snip),
     // one of its pixels on one device pixel (Ctrl+1), or steps of a quarter larger or
@@ -84,6 +100,10 @@ signals:
     void annotation_changed();
     // A right click with no drag under way, at this place on the screen.
     void menu_requested(const QPoint& global_pos);
+    // A tool's style for its next marks was chosen (to be kept between runs).
+    void style_chosen();
+    // A mark was picked up or let go.
+    void selection_changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,6 +160,12 @@ private:
     void _typing_changed(const QString& before);
     void _paint_typing(QPainter& p, const Fit& fit);
     int _text_size() const;  // a new text's or step's type height, image pixels
+    // A tool's width (or type size) before its style: the snip's own for it.
+    int _base_width(Tool tool) const;
+    // The mark picked up made over by change, as one edit; false when it stays.
+    bool _restyle_selected(const std::function<void(Mark&)>& change);
+    // The chosen tool's style for its next marks made over by change.
+    bool _restyle_next(const std::function<void(ToolStyle&)>& change);
     QRect _caret_area() const;  // canvas pixels
 
     // How marks paint on a painter whose canvas origin lies at canvas_origin on its
@@ -222,6 +248,7 @@ private:
     };
     std::optional<Typing> _typing;
     std::optional<int> _next_text_size;  // after [ and ], until the next snip
+    ToolStyles _styles;
 
     // Canvas pixels per image pixel while zoomed (none: fitted), the snip's top left
     // corner then (canvas pixels), and where a middle-button drag last was.

@@ -53,10 +53,10 @@ QString color_swatch_style(const QColor& pen_color)
         .arg(pen_color.name(), FLAT_SEP, FLAT_ACCENT_BG);
 }
 
-std::optional<QColor> ask_pen_color(Desktop& desktop, const QColor& current, QWidget* parent)
+std::optional<QColor> ask_pen_color(Desktop& desktop, const QColor& current, QWidget* parent,
+                                    const QString& title)
 {
-    const QColor color =
-        desktop.pick_color(current, parent, QStringLiteral("Seleccionar color del lápiz"));
+    const QColor color = desktop.pick_color(current, parent, title);
     if (!color.isValid())
         return std::nullopt;
     return color;

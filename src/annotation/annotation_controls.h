@@ -33,8 +33,10 @@ void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
 // The colour swatch's style sheet for the pen colour.
 QString color_swatch_style(const QColor& pen_color);
 
-// Asks the user for a pen colour; nothing when the dialog is cancelled.
-std::optional<QColor> ask_pen_color(Desktop& desktop, const QColor& current, QWidget* parent);
+// Asks the user for a pen colour; nothing when the dialog is cancelled. title names
+// what the colour goes to (the pen's own by default).
+std::optional<QColor> ask_pen_color(Desktop& desktop, const QColor& current, QWidget* parent,
+                                    const QString& title = QStringLiteral("Seleccionar color del lápiz"));
 
 // Clear is enabled while there are marks, Undo while there is something to take
 // back (with strokes only: exactly while there are strokes).

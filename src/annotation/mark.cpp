@@ -4,6 +4,7 @@
 #include "annotation/step_marker.h"
 #include "annotation/text_mark.h"
 #include "common/geometry.h"
+#include "common/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -112,18 +113,28 @@ bool arrow_hits(const Mark& mark, const QPointF& p, double reach)
            arrow_head(mark.points[0], mark.points[1], mark.width).containsPoint(p, Qt::OddEvenFill);
 }
 
+// The outline and the inside of a box or an ellipse, as its fill has them.
+void set_box_paint(QPainter& p, const Mark& mark, Qt::PenCapStyle cap)
+{
+    QColor inside = mark.color;
+    inside.setAlpha(HIGHLIGHT_FILL_ALPHA);
+    p.setPen(mark.fill == Fill::Highlight ? QPen(Qt::NoPen) : shape_pen(mark, cap));
+    p.setBrush(mark.fill == Fill::Outline ? QBrush(Qt::NoBrush)
+                                          : QBrush(mark.fill == Fill::Solid ? mark.color : inside));
+}
+
 void paint_rectangle(QPainter& p, const Mark& mark, const PaintContext&)
 {
-    p.setPen(shape_pen(mark, Qt::SquareCap));
-    p.setBrush(Qt::NoBrush);
+    set_box_paint(p, mark, Qt::SquareCap);
     p.drawRect(two_point_box(mark));
+    p.setBrush(Qt::NoBrush);
 }
 
 void paint_ellipse(QPainter& p, const Mark& mark, const PaintContext&)
 {
-    p.setPen(shape_pen(mark, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
+    set_box_paint(p, mark, Qt::RoundCap);
     p.drawEllipse(two_point_box(mark));
+    p.setBrush(Qt::NoBrush);
 }
 
 QRectF box_bounds(const Mark& mark)
@@ -277,6 +288,16 @@ const ToolRow& tool_row(Tool tool)
         if (row.tool == tool)
             return row;
     return ROWS[0];
+}
+
+StyleKinds style_kinds(Tool tool)
+{
+    const ToolRow& row = tool_row(tool);
+    if (row.tool == Tool::None)
+        return {false, false, false, false};
+    const bool box_shape = tool == Tool::Rectangle || tool == Tool::Ellipse;
+    return {row.form == Form::Freehand || row.form == Form::Ends || box_shape, row.form == Form::Placed,
+            box_shape, row.recolourable || tool == Tool::Pen};
 }
 
 bool mark_is_whole(const Mark& mark)

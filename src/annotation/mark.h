@@ -29,11 +29,12 @@ struct Stroke {
     QVector<QPoint> points;
     int number = 0;  // a numbered step's
     QString text{};  // a text's; '\n' between its lines
+    Fill fill = Fill::Outline;  // a box's or an ellipse's
 
     bool operator==(const Stroke& o) const
     {
         return tool == o.tool && color == o.color && width == o.width && points == o.points &&
-               number == o.number && text == o.text;
+               number == o.number && text == o.text && fill == o.fill;
     }
     bool operator!=(const Stroke& o) const { return !(*this == o); }
 };
@@ -90,6 +91,16 @@ struct ToolRow {
 
 // The row of a tool; Tool::None's makes nothing and paints nothing.
 const ToolRow& tool_row(Tool tool);
+
+// What of a tool's marks the user can choose: its line's width, its type's size, its
+// fill, its colour.
+struct StyleKinds {
+    bool width;
+    bool size;
+    bool fill;
+    bool colour;
+};
+StyleKinds style_kinds(Tool tool);
 
 // A mark worth keeping: a stroke that moved, a shape whose ends differ, a box with
 // an area, a placed mark that says something (a number, words).

@@ -14,6 +14,7 @@
 #include "output/title_flash.h"
 #include "widgets/flat_controls.h"
 #include "widgets/title_bar.h"
+#include "widgets/style_band.h"
 #include "widgets/toolbar_row.h"
 
 #include <QFrame>
@@ -116,6 +117,9 @@ void MainWindow::_init_ui()
     canvas = new AnnotationCanvas();
     canvas->hide();
     _stack->addWidget(canvas, 1);
+    // Floats over the canvas's corner: nothing specified below the toolbar moves.
+    style_band = new StyleBand(canvas);
+    style_band->move(8, 6);
     // Until the canvas shows, a taller window (maximised) keeps the bars at the top
     // and the empty space below them.
     _stack->addStretch(1);
@@ -148,6 +152,7 @@ void MainWindow::_connect_toolbar()
     connect(canvas, &AnnotationCanvas::annotation_changed, this,
             &MainWindow::_on_annotation_changed);
     connect(canvas, &AnnotationCanvas::menu_requested, this, &MainWindow::_show_canvas_menu);
+    _connect_style_band();
     _update_color_button();
 }
 

@@ -14,6 +14,7 @@ class AnnotationCanvas;
 class CaptureWorkflow;
 class CustomTitleBar;
 class KeysSheet;
+class StyleBand;
 class QFrame;
 class QMenu;
 class QTimer;
@@ -70,6 +71,11 @@ public slots:
     void _clear_annotations();
     void _on_annotation_changed();
     void _show_canvas_menu(const QPoint& global_pos);
+    // The style band: shown for the chosen tool or the picked-up mark, its choices
+    // handed to the canvas, the tools' styles kept between runs.
+    void _show_style_band();
+    void _choose_colour(const QColor& colour);
+    void _keep_styles();
     // The sheet of every key (F1): one, kept open beside the window until closed.
     void _show_keys();
 
@@ -112,6 +118,7 @@ private:
     void _init_shortcuts();
     void _init_zoom_keys();  // Ctrl+1, Ctrl+0, Ctrl++ and Ctrl+-: the canvas's zoom
     void _connect_toolbar();
+    void _connect_style_band();
     void _accept_snip(const QPixmap& pixmap);
     void _on_capture_failed(const QString& text);
     void _on_capture_unanswered();
@@ -140,6 +147,7 @@ private:
     ToolbarRow* toolbar_row = nullptr;
     QFrame* sep_line = nullptr;
     AnnotationCanvas* canvas = nullptr;
+    StyleBand* style_band = nullptr;  // a child of the canvas, over its corner
     QVBoxLayout* _stack = nullptr;  // title bar, toolbar, separator, canvas, filler
     QSystemTrayIcon* _tray = nullptr;
     QTimer* _tray_watch = nullptr;  // runs while the window waits in the tray

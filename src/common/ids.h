@@ -19,9 +19,14 @@ enum class Tool {
     Text = 10,
 };
 
+// How a box or an ellipse is filled: outlined only, filled in its colour, or its
+// area highlighted translucently (no outline).
+enum class Fill { Outline = 0, Solid = 1, Highlight = 2 };
+
 // The snip modes, in the order of the mode drop-down (an item's index is its mode).
 enum class SnipMode { Rectangular = 0, Freeform = 1, WindowSnip = 2, Fullscreen = 3 };
 
 #include <QMetaType>
 Q_DECLARE_METATYPE(Tool)
+Q_DECLARE_METATYPE(Fill)
 Q_DECLARE_METATYPE(SnipMode)

@@ -26,6 +26,12 @@ constexpr const char FLAT_ACCENT_BG[] = "#0D2B52";
 constexpr const char FLAT_ACCENT_HOVER[] = "#0A1F3A";
 constexpr const char FLAT_SEP[] = "#D0D8E0";
 constexpr const char FLAT_TEXT[] = "#1A1A2E";
+// The quick colours the style band offers, in its order: the pen's navy, red, orange,
+// yellow, green, blue, white and black.
+constexpr const char* const MARK_PALETTE[] = {"#0D2B52", "#D32F2F", "#F57C00", "#FBC02D",
+                                              "#388E3C", "#1976D2", "#FFFFFF", "#000000"};
+// The alpha of a box's or an ellipse's translucent highlight.
+constexpr int HIGHLIGHT_FILL_ALPHA = 80;
 // The light checkerboard transparent pixels show on, in squares of CHECKER_SQUARE px.
 constexpr const char CHECKER_LIGHT[] = "#FFFFFF";
 constexpr const char CHECKER_DARK[] = "#DCDCDC";

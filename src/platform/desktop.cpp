@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -48,6 +49,12 @@ QString Desktop::save_file_name(QWidget* parent, const QString& caption, const Q
 QString Desktop::clipboard_text() const
 {
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+QString Desktop::settings_file() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/velquin/velquin.conf");
 }
 
 QColor Desktop::pick_color(const QColor& initial, QWidget* parent, const QString& title)

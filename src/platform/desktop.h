@@ -37,6 +37,9 @@ public:
     virtual void withdraw_notices(const QString& title);
     // The plain text on the clipboard (what Ctrl+V pastes into a text).
     virtual QString clipboard_text() const;
+    // The user's settings file (velquin/velquin.conf in the XDG config folder); empty
+    // where nothing is to be kept between runs.
+    virtual QString settings_file() const;
     // Starts a program from an argument list, without a shell and without waiting.
     virtual bool start_detached(const QString& program, const QStringList& arguments);
 

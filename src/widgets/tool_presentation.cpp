@@ -10,16 +10,17 @@
 const QVector<ToolPresentation>& tool_presentations()
 {
     static const QVector<ToolPresentation> rows = {
-        {Tool::Pen, "pen", "Lápiz", 0, ToolPlace::Button, Qt::CrossCursor},
-        {Tool::Highlighter, "highlighter", "Marcador", 0, ToolPlace::Button, Qt::CrossCursor},
-        {Tool::Eraser, "eraser", "Borrador", 0, ToolPlace::Button, Qt::CrossCursor},
-        {Tool::Arrow, "arrow", "Flecha", Qt::Key_F, ToolPlace::ShapesMenu, Qt::CrossCursor},
-        {Tool::Line, "line", "Línea", Qt::Key_L, ToolPlace::ShapesMenu, Qt::CrossCursor},
-        {Tool::Rectangle, "rectangle", "Rectángulo", Qt::Key_R, ToolPlace::ShapesMenu, Qt::CrossCursor},
-        {Tool::Ellipse, "ellipse", "Elipse", Qt::Key_E, ToolPlace::ShapesMenu, Qt::CrossCursor},
-        {Tool::Cover, "cover", "Tapar", Qt::Key_X, ToolPlace::Button, Qt::CrossCursor},
-        {Tool::Number, "number", "Número", Qt::Key_N, ToolPlace::ShapesMenu, Qt::CrossCursor},
-        {Tool::Text, "text", "Texto", Qt::Key_T, ToolPlace::ShapesMenu, Qt::IBeamCursor},
+        {Tool::Pen, "pen", "Lápiz", "el lápiz", 0, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Highlighter, "highlighter", "Marcador", "el marcador", 0, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Eraser, "eraser", "Borrador", "el borrador", 0, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Arrow, "arrow", "Flecha", "la flecha", Qt::Key_F, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Line, "line", "Línea", "la línea", Qt::Key_L, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Rectangle, "rectangle", "Rectángulo", "el rectángulo", Qt::Key_R, ToolPlace::ShapesMenu,
+         Qt::CrossCursor},
+        {Tool::Ellipse, "ellipse", "Elipse", "la elipse", Qt::Key_E, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Cover, "cover", "Tapar", "la tapa", Qt::Key_X, ToolPlace::Button, Qt::CrossCursor},
+        {Tool::Number, "number", "Número", "el número", Qt::Key_N, ToolPlace::ShapesMenu, Qt::CrossCursor},
+        {Tool::Text, "text", "Texto", "el texto", Qt::Key_T, ToolPlace::ShapesMenu, Qt::IBeamCursor},
     };
     return rows;
 }
@@ -42,6 +43,24 @@ QString tool_glyph(Tool tool)
 {
     const ToolPresentation* row = tool_presentation(tool);
     return row ? QLatin1String(row->glyph) : QString();
+}
+
+QString chosen_mark_name(Tool tool)
+{
+    const ToolPresentation* row = tool_presentation(tool);
+    if (!row)
+        return QString();
+    const bool feminine = QString::fromUtf8(row->the_name).startsWith(QLatin1String("la "));
+    return tool_label(tool) + (feminine ? QStringLiteral(" elegida") : QStringLiteral(" elegido"));
+}
+
+QString colour_title_for(Tool tool)
+{
+    const ToolPresentation* row = tool_presentation(tool);
+    const QString name = QString::fromUtf8(row ? row->the_name : "el lápiz");
+    // "de el" is written "del".
+    return QStringLiteral("Seleccionar color ") +
+           (name.startsWith(QLatin1String("el ")) ? QStringLiteral("del ") + name.mid(3) : QStringLiteral("de ") + name);
 }
 
 QString tool_key_text(Tool tool)

@@ -18,6 +18,7 @@ struct ToolPresentation {
     Tool tool;
     const char* glyph;  // as FlatToolIconButton draws it
     const char* label;  // UTF-8
+    const char* the_name;  // UTF-8, with its article: "el rectángulo", "la flecha"
     int key;            // a plain letter key, 0 for none
     ToolPlace place;
     Qt::CursorShape cursor;  // over the snip while the tool is chosen
@@ -32,6 +33,10 @@ const ToolPresentation* tool_presentation(Tool tool);
 // draws; empty for Tool::None.
 QString tool_label(Tool tool);
 QString tool_glyph(Tool tool);
+// What a choice changes, in words: the picked-up mark ("Rectángulo elegido"), and
+// a colour dialog's title for it ("Seleccionar color del rectángulo").
+QString chosen_mark_name(Tool tool);
+QString colour_title_for(Tool tool);
 // The key's name as a menu shows it ("F"), empty for none.
 QString tool_key_text(Tool tool);
 // The tool a plain letter key chooses.

@@ -576,3 +576,31 @@ channel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.$4)]" info:; }
 
 # The Wayland desktops' helpers: sway, GNOME and KDE Plasma.
 source "$(dirname "${BASH_SOURCE[0]}")/lib_wayland.sh"
+
+# Screen position "x y" of a control of the style band, which floats at the canvas's
+# top left corner: the band's sections in their order (width size fill colour, as
+# the tool shows them), then the section and the control's index in it (colour 8 is
+# "Otro color…").
+style_control_at() {  # "width fill colour" colour 1
+  local X Y WIDTH HEIGHT SCREEN
+  main_window_geometry "looking for the style band"
+  python3 - "$X" "$Y" "${QT_SCALE_FACTOR:-1}" "$1" "$2" "$3" <<'PY'
+import sys
+X, Y, s = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
+sections, want, index = sys.argv[4].split(), sys.argv[5], int(sys.argv[6])
+counts = {"width": 3, "size": 4, "fill": 3, "colour": 9}
+x = 116                       # past the band's subject
+for name in sections:
+    if name == want:
+        x += index * 27 + 12
+        break
+    x += counts[name] * 27 + 8
+print(int(X + s * (8 + x)), int(Y + s * (77 + 6 + 16)))
+PY
+}
+click_style() {
+  local x y
+  read -r x y < <(style_control_at "$@")
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}

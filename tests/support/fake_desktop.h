@@ -24,6 +24,8 @@ struct FakeDesktop : Desktop {
 
     QString clipboard;                       // the plain text Ctrl+V pastes
     QString clipboard_text() const override { return clipboard; }
+    QString settings_path;                   // none: nothing kept between runs
+    QString settings_file() const override { return settings_path; }
 
     bool has_screen() const override { return screen; }
     // Qt's offscreen windows stay exposed when minimised: here they are gone at once,
