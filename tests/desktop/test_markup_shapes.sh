@@ -93,7 +93,7 @@ copy_snip_to "$WORK/resized.png"
 [ "$(px "$WORK/resized.png" 290 290)" = $navy ] || fail "the ellipse's handle did not resize it"
 [ "$(px "$WORK/resized.png" 280 260)" = "$(pattern 280 260)" ] || fail "the ellipse stayed where it was"
 click_control colour
-colour_dialog() { window_search --onlyvisible --name '^Seleccionar color del lápiz$'; }
+colour_dialog() { window_search --onlyvisible --name '^Seleccionar color de la elipse$'; }  # it names what it recolours
 wait_for 10 colour_dialog || fail "the swatch opened no colour dialog"
 sleep 0.5
 xdotool key alt+h ctrl+a
