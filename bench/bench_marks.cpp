@@ -8,7 +8,9 @@
 #include "support/widget_events.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -65,6 +67,12 @@ struct Marked {
 void settle()
 {
     QCoreApplication::processEvents();
+}
+
+void press_key(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
 }
 
 void marks_shape_drag_frame(benchmark::State& state)
@@ -124,6 +132,90 @@ void marks_undo_redo(benchmark::State& state)
     }
 }
 
+// The user's rectangle under every other mark, at 1000..1600 x 800..1200 of the
+// snip, with nothing else within reach of its left side where it is picked up.
+struct MarkedBelow : Marked {
+    explicit MarkedBelow(int count)
+        : Marked(0)
+    {
+        QVector<Stroke> marks = every_kind(count);
+        const QRectF clear(900, 900, 200, 300);  // round its left side at y 1000
+        marks.erase(std::remove_if(marks.begin(), marks.end(),
+                                   [&](const Stroke& s) { return mark_bounds(s).intersects(clear); }),
+                    marks.end());
+        marks.prepend({Tool::Rectangle, PEN_COLOR, 9, {QPoint(1000, 800), QPoint(1600, 1200)}});
+        AnnotationCanvasTestAccess{canvas}.strokes() = marks;
+        canvas.update();
+        QCoreApplication::processEvents();
+    }
+};
+
+void marks_move_bottom(benchmark::State& state)
+{
+    MarkedBelow m(int(state.range(0)));
+    send_mouse(&m.canvas, QEvent::MouseButtonPress, QPoint(339, 350));
+    int i = 0;
+    for (auto _ : state) {
+        i = 1 - i;
+        send_mouse(&m.canvas, QEvent::MouseMove, QPoint(339 + 12 * i, 350 + 8 * i));
+        settle();
+    }
+    send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(339, 350));
+}
+
+void marks_undo_redo_bottom(benchmark::State& state)
+{
+    MarkedBelow m(int(state.range(0)));
+    send_drag(&m.canvas, {QPoint(339, 350), QPoint(360, 370), QPoint(380, 390)});
+    settle();
+    for (auto _ : state) {
+        m.canvas.undo_last();
+        settle();
+        m.canvas.redo_last();
+        settle();
+    }
+}
+
+// A key typed into a new text on top, and taken back: two keys a round.
+void marks_type_key(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    m.canvas.set_tool(Tool::Text);
+    send_drag(&m.canvas, {QPoint(600, 300)});
+    for (const QChar c : QStringLiteral("Texto"))
+        press_key(&m.canvas, 0, c);
+    settle();
+    for (auto _ : state) {
+        press_key(&m.canvas, Qt::Key_A, QStringLiteral("a"));
+        settle();
+        press_key(&m.canvas, Qt::Key_Backspace);
+        settle();
+    }
+}
+
+void marks_clear_and_undo(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    for (auto _ : state) {
+        m.canvas.clear_annotations();
+        settle();
+        m.canvas.undo_last();
+        settle();
+    }
+}
+
+// A zoom step in and out again about the pointer.
+void marks_zoom_step(benchmark::State& state)
+{
+    Marked m(int(state.range(0)));
+    for (auto _ : state) {
+        m.canvas.zoom_by(1, QPoint(650, 380));
+        settle();
+        m.canvas.zoom_by(-1, QPoint(650, 380));
+        settle();
+    }
+}
+
 void marks_flatten(benchmark::State& state)
 {
     Marked m(int(state.range(0)));
@@ -138,3 +230,8 @@ BENCHMARK(marks_finish)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(marks_move)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(marks_undo_redo)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(marks_flatten)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_move_bottom)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_undo_redo_bottom)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_type_key)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_clear_and_undo)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(marks_zoom_step)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

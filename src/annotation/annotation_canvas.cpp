@@ -42,6 +42,7 @@ void AnnotationCanvas::_forget_gestures()
         setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     _lifted.reset();
+    _above = QImage();
     _below_for.reset();
     _current_stroke.reset();
     _selected.reset();

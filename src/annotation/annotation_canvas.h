@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QRegion>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -201,12 +202,17 @@ private:
     void _copy_area(QImage& target, const QImage& source, const QRect& area);
     // A drag of the mark on top lifts it off the layer and lands it at the release.
     void _lift(int index);
+    void _lift_from_under(int index);
+    bool _lifted_from_under() const;
+    void _ready_under(const QRect& area);  // canvas pixels
     void _land();
     void _put_back(int index, const QRectF& image_area);
     bool _walked_over_below(const MarkChange& change);
     // Canvas rectangle that image_area covers, with room for antialiasing (and a
     // selected mark's handles).
     QRect _canvas_area(const QRectF& image_area) const;
+    // The image area whose marks can reach canvas_area (the inverse, as wide).
+    QRectF _image_area(const QRect& canvas_area) const;
     // Canvas rectangle that the segment from image point a to b covers with its pen.
     QRect _segment_area(const QPoint& a, const QPoint& b, int pen_width) const;
     // Canvas area that the live stroke's newest move changed.
@@ -276,6 +282,10 @@ private:
     QImage _below;
     std::optional<int> _below_for;
     std::optional<int> _lifted;
+    // A mark lifted from under others: the marks above it, on a see-through surface
+    // shaped like the layer, and the canvas's part that it and _below hold so far.
+    QImage _above;
+    QRegion _lifted_ready;
     Mark _lifted_from{Tool::None, QColor(), 0, {}};
     QPixmap _scaled;                    // the snip at the fit's size
     mutable KeptImages _flattened;      // the memory copies and saves flatten into

@@ -47,6 +47,7 @@ const QImage& AnnotationCanvas::_finished_layer()
     _finished_picture = _snip_fit()->rect;
     _finished_scale = _snip_fit()->scale;
     _lifted.reset();
+    _above = QImage();
     _below_for.reset();
     _compose(_finished, rect(), _annotations.size());
     _finished_serial = _marks_serial;
@@ -78,8 +79,10 @@ void AnnotationCanvas::_compose(QImage& target, const QRect& area, int count)
     const QRect part = area & rect();
     bool cut = false;  // a mark that must be drawn uncut crosses the area's edge
     for (int i = 0; i < count && !cut; ++i) {
-        const QRect reach = _canvas_area(mark_bounds(_annotations[i]));
-        cut = needs_drawing_whole(_annotations[i]) && reach.intersects(part) && !part.contains(reach);
+        if (!needs_drawing_whole(_annotations[i]))
+            continue;
+        const QRect reach = _canvas_area(_document.bounds(i));
+        cut = reach.intersects(part) && !part.contains(reach);
     }
     if (cut && part != rect()) {
         // Drawn whole on a scratch surface shaped like the layer; only the area is taken.
@@ -114,8 +117,11 @@ void AnnotationCanvas::_draw_marks(QImage& target, const QRect& area, int from, 
     p.translate(fit->rect.topLeft());
     p.scale(fit->scale, fit->scale);
     const PaintContext context = _screen_context(p, _finished_offset, *fit);
+    // In image pixels, one cheap test a mark: only those that reach the area are drawn.
+    const QRectF reach = _image_area(area);
+    const QVector<QRectF>& bounds = _document.all_bounds();
     for (int i = from; i < to; ++i)
-        if (_canvas_area(_document.bounds(i)).intersects(area))
+        if (bounds[i].intersects(reach))
             paint_mark(p, _annotations[i], context);
     p.end();
 }
@@ -134,18 +140,59 @@ void AnnotationCanvas::_copy_area(QImage& target, const QImage& source, const QR
 
 void AnnotationCanvas::_lift(int index)
 {
-    // Only the mark on top, over a layer that holds every mark as it is now.
-    if (!_cached_painting || index != _annotations.size() - 1 || !_layer_fits() ||
-        _finished_serial != _marks_serial || !_snip_fit())
+    // Over a layer that holds every mark as it is now.
+    if (!_cached_painting || !_layer_fits() || _finished_serial != _marks_serial || !_snip_fit())
         return;
+    if (index != _annotations.size() - 1) {
+        _lift_from_under(index);
+        return;
+    }
     if (_below_for != index) {
         _below = _finished.copy();
         _below.setDevicePixelRatio(_finished.devicePixelRatio());
-        _compose(_below, _canvas_area(mark_bounds(_annotations[index])), index);
+        _compose(_below, _canvas_area(_document.bounds(index)), index);
         _below_for = index;
     }
     _lifted = index;
     _lifted_from = _annotations[index];
+}
+
+// A mark under others is dragged over what lies below it and under what lies above
+// it, each made as the drag first reaches a part of the canvas: a frame then costs
+// the same however many marks there are. (Laid over one another, translucent edges
+// may round a level apart from a fresh frame; the release draws the area afresh.)
+void AnnotationCanvas::_lift_from_under(int index)
+{
+    _below = QImage(_finished.size(), _finished.format());
+    _below.setDevicePixelRatio(_finished.devicePixelRatio());
+    _above = QImage(_finished.size(), QImage::Format_ARGB32_Premultiplied);
+    _above.setDevicePixelRatio(_finished.devicePixelRatio());
+    _lifted_ready = QRegion();
+    _below_for.reset();
+    _lifted = index;
+    _lifted_from = _annotations[index];
+}
+
+// Canvas pixels.
+void AnnotationCanvas::_ready_under(const QRect& area)
+{
+    const QRegion missing = QRegion(area & rect()) - _lifted_ready;
+    const int i = *_lifted;
+    for (const QRect& part : missing) {
+        _compose(_below, part, i);
+        QPainter clear(&_above);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.translate(_finished_offset);
+        clear.fillRect(part, Qt::transparent);
+        clear.end();
+        _draw_marks(_above, part, i + 1, _annotations.size());
+    }
+    _lifted_ready |= missing;
+}
+
+bool AnnotationCanvas::_lifted_from_under() const
+{
+    return _lifted && !_above.isNull();
 }
 
 void AnnotationCanvas::_land()
@@ -153,6 +200,19 @@ void AnnotationCanvas::_land()
     if (!_lifted)
         return;
     const int i = *_lifted;
+    if (_lifted_from_under()) {
+        _lifted.reset();
+        _above = QImage();
+        _below = QImage();
+        update(_lifted_ready);  // every place the drag showed it, from the exact layer
+        // The layer still holds the marks as the press found them: drawn afresh where
+        // the mark was and is, unless it stayed where it was.
+        if (_annotations[i] != _lifted_from)
+            _marks_changed(mark_bounds(_lifted_from) | mark_bounds(_annotations[i]));
+        else
+            update(_canvas_area(mark_bounds(_lifted_from)));
+        return;
+    }
     _lifted.reset();
     if (!_layer_fits() || _finished_serial != _marks_serial) {
         _below_for.reset();

@@ -95,6 +95,16 @@ void AnnotationCanvas::_paint_finished(QPainter& p, const Fit& fit)
     p.restore();
 }
 
+QRectF AnnotationCanvas::_image_area(const QRect& canvas_area) const
+{
+    const auto fit = _snip_fit();
+    // As wide as _canvas_area's room round a mark, and a pixel for its rounding.
+    const double room = (3 + HANDLE_HALF + 2) / fit->scale;
+    return QRectF((canvas_area.x() - fit->rect.x()) / fit->scale, (canvas_area.y() - fit->rect.y()) / fit->scale,
+                  canvas_area.width() / fit->scale, canvas_area.height() / fit->scale)
+        .adjusted(-room, -room, room, room);
+}
+
 QRect AnnotationCanvas::_canvas_area(const QRectF& image_area) const
 {
     const auto fit = _snip_fit();
@@ -112,6 +122,8 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
 {
     if (_cached_painting) {
         const QImage& finished = _finished_layer();
+        if (_lifted_from_under())
+            _ready_under(dirty.boundingRect());
         const qreal dpr = finished.devicePixelRatio();
         const QRectF source(_finished_offset * dpr, size() * dpr);
         p.drawImage(QRectF(rect()), finished, source);
@@ -122,6 +134,8 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
             p.scale(fit.scale, fit.scale);
             paint_mark(p, _annotations[*_lifted], _screen_context(p, QPoint(), fit));
             p.restore();
+            if (_lifted_from_under())
+                p.drawImage(QRectF(rect()), _above, source);
         }
     } else {
         _paint_finished(p, fit);

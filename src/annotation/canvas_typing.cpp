@@ -52,6 +52,10 @@ void AnnotationCanvas::_begin_typing(int index, const std::optional<Mark>& befor
 {
     _select(std::nullopt);
     _typing = Typing{index, before, TextTyping(_annotations[index].text, cursor)};
+    // A new text on top is typed over what lies under it, kept: a key then costs the
+    // same however many marks there are.
+    if (index == _annotations.size() - 1)
+        _lift(index);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setFocus(Qt::OtherFocusReason);
     update(_canvas_area(mark_bounds(_annotations[index])));
@@ -71,6 +75,7 @@ void AnnotationCanvas::end_typing()
         _typing->preedit.clear();
         _typing_changed(QString());
     }
+    _land();
     const Typing typing = *_typing;
     _typing.reset();
     setAttribute(Qt::WA_InputMethodEnabled, false);

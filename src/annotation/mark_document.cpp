@@ -62,10 +62,11 @@ bool MarkDocument::show(const Edit& edit)
 
 bool MarkDocument::settle(const Edit& edit)
 {
-    // The gesture's changes are made: the marks must hold what the edit leaves.
-    QVector<Mark> check = _marks;
-    if (edit.is_empty() || !apply_edit(check, edit, false))
+    // The gesture's changes are made: the marks must hold what the edit leaves. Walked
+    // back and forth again to see (a copy of every mark would cost more than the edit).
+    if (edit.is_empty() || !apply_edit(_marks, edit, false))
         return false;
+    apply_edit(_marks, edit, true);
     _history.record(edit);
     return true;
 }
@@ -113,7 +114,7 @@ bool MarkDocument::clear()
     return commit(all);
 }
 
-const QVector<QRectF>& MarkDocument::_all_bounds() const
+const QVector<QRectF>& MarkDocument::all_bounds() const
 {
     if (_bounds_stale || _bounds.size() != _marks.size()) {
         _bounds.resize(_marks.size());
@@ -126,12 +127,12 @@ const QVector<QRectF>& MarkDocument::_all_bounds() const
 
 QRectF MarkDocument::bounds(int index) const
 {
-    return _all_bounds().value(index);
+    return all_bounds().value(index);
 }
 
 std::optional<int> MarkDocument::mark_at(const QPointF& p, double reach) const
 {
-    const QVector<QRectF>& bounds = _all_bounds();
+    const QVector<QRectF>& bounds = all_bounds();
     // The newest mark lies on top: it is the one the user sees and means.
     for (int i = _marks.size() - 1; i >= 0; --i) {
         if (!bounds[i].adjusted(-reach, -reach, reach, reach).contains(p))

@@ -44,6 +44,7 @@ public:
     // to spare; every pixel mark i can touch (kept, not worked out each time).
     std::optional<int> mark_at(const QPointF& p, double reach) const;
     QRectF bounds(int index) const;
+    const QVector<QRectF>& all_bounds() const;  // every mark's, in their order
     QVector<QPoint> handles(int index) const;
 
 signals:
@@ -56,7 +57,6 @@ private:
 
     bool _apply(const Edit& edit);
     void _bounds_follow(const Edit& walked);
-    const QVector<QRectF>& _all_bounds() const;
     // The marks were changed from outside (tests, benchmarks): the kept bounds are
     // worked out again when next asked for.
     QVector<Mark>& _marks_behind_history();

@@ -215,6 +215,47 @@ private slots:
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
     }
 
+    // A mark under others, dragged: each frame lays it between what lies below and
+    // what lies above, within a level of a fresh frame where translucent edges
+    // overlap; the release draws it exactly.
+    void dragging_a_mark_under_others()
+    {
+        Host host;
+        AnnotationCanvas& canvas = *host.canvas;
+        canvas.set_snip(QPixmap::fromImage(test_pattern(700, 450)));
+        AnnotationCanvasTestAccess in{canvas};
+        in.strokes() = {
+            {Tool::Rectangle, Qt::red, 9, {QPoint(100, 100), QPoint(400, 300)}},
+            {Tool::Highlighter, HIGHLIGHTER_COLOR, 3, {QPoint(50, 150), QPoint(650, 200), QPoint(60, 260)}},
+            {Tool::Eraser, QColor(0, 0, 0, 0), 20, {QPoint(250, 50), QPoint(260, 400), QPoint(270, 60)}},
+            {Tool::Ellipse, Qt::blue, 5, {QPoint(150, 120), QPoint(380, 330)}},
+            {Tool::Line, Qt::green, 7, {QPoint(0, 0), QPoint(700, 450)}},
+        };
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        const auto fit = fit_snip(QSize(700, 450), canvas.size());
+        const QPoint edge = image_to_canvas(*fit, QPointF(100, 200)).toPoint();  // the rectangle's left side
+        send_mouse(&canvas, QEvent::MouseButtonPress, edge);
+        QVERIFY(canvas.has_selection() && *in.selected() == 0);
+        for (const QPoint by : {QPoint(30, 20), QPoint(80, -10), QPoint(140, 60)}) {
+            send_mouse(&canvas, QEvent::MouseMove, edge + by);
+            const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(canvas);
+            QCOMPARE(shown.size(), fresh.size());
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y), b = fresh.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+        }
+        send_mouse(&canvas, QEvent::MouseButtonRelease, edge + QPoint(140, 60));
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.undo_last();
+        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+    }
+
     // Ctrl+1 puts one snip pixel on one device pixel, read back from the screen; zoom
     // steps keep the pixel under the pointer where it is and stop at 25 % and 800 %;
     // marks drawn while zoomed land on the snip's own pixels, and every frame is a
