@@ -37,16 +37,16 @@ void AnnotationCanvas::set_snip(const QPixmap& pixmap)
 
 void AnnotationCanvas::_forget_gestures()
 {
-    if (_typing) {
-        _typing.reset();
+    if (_typed())
         setAttribute(Qt::WA_InputMethodEnabled, false);
-    }
+    if (Drawing* drawing = _drawn())
+        drawing->stroke.reset();  // the rest of that drag adds nothing
+    else
+        _idle();
     _lifted.reset();
     _above = QImage();
     _below_for.reset();
-    _current_stroke.reset();
     _selected.reset();
-    _mark_drag.reset();
 }
 
 void AnnotationCanvas::set_tool(Tool tool)
@@ -67,9 +67,10 @@ void AnnotationCanvas::clear_annotations()
 {
     // One edit, like any other: undo brings every mark back.
     end_typing();
-    if (_mark_drag)
+    if (_drag())
         _drop_selected();
-    _current_stroke.reset();  // the rest of a drag under way adds nothing
+    if (Drawing* drawing = _drawn())
+        drawing->stroke.reset();  // the rest of a drag under way adds nothing
     _select(std::nullopt);
     _document.clear();
     update();
@@ -79,7 +80,7 @@ void AnnotationCanvas::clear_annotations()
 void AnnotationCanvas::undo_last()
 {
     end_typing();  // asked from outside the text (a button): the text is done first
-    if (_mark_drag)
+    if (_drag())
         _drop_selected();  // a drag under way ends first: undo then takes it back
     _select(std::nullopt);
     if (_document.undo())
@@ -89,7 +90,7 @@ void AnnotationCanvas::undo_last()
 void AnnotationCanvas::redo_last()
 {
     end_typing();
-    if (_mark_drag)
+    if (_drag())
         _drop_selected();
     _select(std::nullopt);
     if (_document.redo())
@@ -133,14 +134,13 @@ bool AnnotationCanvas::can_redo() const
 bool AnnotationCanvas::delete_selected()
 {
     end_typing();
-    if (!_selected || _drawing)
+    if (!_selected || _drawn())
         return false;
-    if (_mark_drag)
+    if (_drag())
         _drop_selected();
     const int i = *_selected;
     const Mark gone = _annotations[i];
     _select(std::nullopt);
-    _mark_drag.reset();
     _document.commit({i, gone, std::nullopt});
     emit annotation_changed();
     return true;
@@ -151,7 +151,7 @@ bool AnnotationCanvas::recolour_selected(const QColor& color)
     end_typing();
     if (!_selected || !tool_row(_annotations[*_selected].tool).recolourable)
         return false;
-    if (_mark_drag)
+    if (_drag())
         _drop_selected();
     const int i = *_selected;
     const Mark before = _annotations[i];
@@ -201,7 +201,7 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const auto point = _canvas_to_image(event->pos());
-    if (_typing) {
+    if (_typed()) {
         if (point)
             _press_while_typing(*point);
         else
@@ -226,12 +226,12 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
     if (_pan(event))
         return;
     const auto point = _canvas_to_image(event->pos());
-    if (_mark_drag) {
+    if (_drag()) {
         if (point)
             _drag_selected(*point);
         return;
     }
-    if (_drawing && _current_stroke)
+    if (_stroke())
         _extend_mark(point, event->modifiers() & Qt::ShiftModifier);
     else if (!(event->buttons() & Qt::LeftButton))
         _show_pointer(event->pos());
@@ -248,7 +248,7 @@ void AnnotationCanvas::_show_pointer(const QPoint& canvas_pos)
     // What a press here would do: pull a handle, pick a mark up, or the tool's own.
     Qt::CursorShape shape = _tool_cursor();
     const auto point = _canvas_to_image(canvas_pos);
-    if (_current_tool == TOOL_NONE && point && !_typing) {
+    if (_current_tool == TOOL_NONE && point && !_typed()) {
         if (const int handle = _handle_at(canvas_pos); handle >= 0)
             shape = handle_cursor(_annotations[*_selected], handle);
         else if (const auto mark = _mark_at(*point))
@@ -264,21 +264,24 @@ void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->button() != Qt::LeftButton)
         return;
-    if (_mark_drag) {
+    if (_drag()) {
         _drop_selected();
         return;
     }
-    if (!_drawing || !_current_stroke)
+    if (!_stroke()) {
+        if (_drawn())
+            _idle();  // a drag whose mark was dropped: it ends here, recording nothing
         return;
+    }
     const auto point = _canvas_to_image(event->pos());
-    if (point && tool_row(_current_stroke->tool).form != Form::Freehand)
+    if (point && tool_row(_stroke()->tool).form != Form::Freehand)
         _extend_mark(point, event->modifiers() & Qt::ShiftModifier);
     _finish_mark();
 }
 
 void AnnotationCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (_drawing || _mark_drag)
+    if (_drawn() || _drag())
         return;
     end_typing();
     if (_current_tool == TOOL_NONE) {
@@ -299,19 +302,19 @@ void AnnotationCanvas::_start_mark(const QPoint& point)
     if (kinds.size)
         width = styled_size(width, size_factor(style.size_level));
     _select(std::nullopt);
-    _drawing = true;
-    _current_stroke = Stroke{row.tool, row.color(_pen_color), width, {point}};
+    Stroke mark{row.tool, row.color(_pen_color), width, {point}};
     if (kinds.fill)
-        _current_stroke->fill = style.fill;
+        mark.fill = style.fill;
     if (row.tool == Tool::Number)
-        _current_stroke->number = next_step_number(_annotations);
+        mark.number = next_step_number(_annotations);
     if (row.form != Form::Freehand)
-        _current_stroke->points.append(point);  // the far end follows the pointer
+        mark.points.append(point);  // the far end follows the pointer
+    _gesture = Drawing{mark};
 }
 
 void AnnotationCanvas::_extend_mark(const std::optional<QPoint>& point, bool shift)
 {
-    Stroke& mark = *_current_stroke;
+    Stroke& mark = *_stroke();
     const ToolRow& row = tool_row(mark.tool);
     if (row.form == Form::Freehand) {
         if (point)
@@ -335,9 +338,8 @@ void AnnotationCanvas::_extend_mark(const std::optional<QPoint>& point, bool shi
 
 void AnnotationCanvas::_finish_mark()
 {
-    const Stroke mark = *_current_stroke;
-    _current_stroke.reset();
-    _drawing = false;
+    const Stroke mark = *_stroke();
+    _idle();
     if (mark.tool == Tool::Text) {
         _place_text(mark);
         return;
@@ -377,16 +379,17 @@ void AnnotationCanvas::_press_to_edit(const QPoint& canvas_pos)
     if (handle < 0)
         _select(_mark_at(point));
     if (_selected) {
-        _mark_drag = MarkDrag{point, _annotations[*_selected], handle};
+        _gesture = MarkDrag{point, _annotations[*_selected], handle};
         _lift(*_selected);
     }
 }
 
 void AnnotationCanvas::_drag_selected(const QPoint& point)
 {
-    const Mark& before = _mark_drag->before;
-    const Mark now = _mark_drag->handle < 0 ? mark_moved(before, point - _mark_drag->start)
-                                            : mark_with_handle(before, _mark_drag->handle, point);
+    const MarkDrag& drag = *_drag();
+    const Mark& before = drag.before;
+    const Mark now = drag.handle < 0 ? mark_moved(before, point - drag.start)
+                                     : mark_with_handle(before, drag.handle, point);
     const Mark& shown = _annotations[*_selected];
     if (now != shown)
         _document.show({*_selected, shown, now});
@@ -394,8 +397,8 @@ void AnnotationCanvas::_drag_selected(const QPoint& point)
 
 void AnnotationCanvas::_drop_selected()
 {
-    const MarkDrag drag = *_mark_drag;
-    _mark_drag.reset();
+    const MarkDrag drag = *_drag();
+    _idle();
     const Mark now = _annotations[*_selected];
     if (!mark_is_whole(now))  // a handle pulled onto its opposite: back as it was
         _document.show({*_selected, now, drag.before});

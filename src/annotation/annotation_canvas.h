@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <variant>
 
 class QPainter;
 class QTimer;
@@ -62,7 +63,7 @@ public:
     bool recolour_selected(const QColor& color);
 
     // Whether a text is being typed; ends it (an empty text leaves no mark).
-    bool is_typing() const { return _typing.has_value(); }
+    bool is_typing() const { return _typed() != nullptr; }
     void end_typing();
     // The selected text, or else the next one, steps sizes larger (smaller when
     // negative). False while typing, or when nothing changed.
@@ -223,24 +224,29 @@ private:
     MarkDocument _document;
     const std::optional<QPixmap>& _snip_pixmap = _document.snip();
     const QVector<Stroke>& _annotations = _document.marks();
-    std::optional<Stroke> _current_stroke;
     Tool _current_tool = TOOL_NONE;
     QColor _pen_color = PEN_COLOR;
     int _pen_width = 3;
     int _eraser_width = 20;
-    bool _drawing = false;
     bool _cached_painting = true;
 
-    // Editing with no tool: the mark picked up, and the drag that moves it (no
-    // handle) or pulls one of its handles.
+    // Editing with no tool: the mark picked up.
     std::optional<int> _selected;
+
+    // What the pointer or the keys are doing, one thing at a time. Drawing: a mark
+    // in progress (none once Clear or a new snip dropped it: the rest of that drag
+    // adds nothing). Dragging: the mark picked up, moved (no handle) or pulled by one
+    // of its handles. Typing: the text being typed. Panning: a zoomed snip moved
+    // with the middle button.
+    struct Idle {};
+    struct Drawing {
+        std::optional<Stroke> stroke;
+    };
     struct MarkDrag {
         QPoint start;  // image coordinates
         Mark before;
         int handle;    // -1: the whole mark moves
     };
-    std::optional<MarkDrag> _mark_drag;
-
     // The text being typed: where it is among the marks, how it was before (none: a
     // new one), its words and caret.
     struct Typing {
@@ -252,7 +258,17 @@ private:
         QString shown() const;
         int shown_caret() const { return draft.cursor() + preedit.size(); }
     };
-    std::optional<Typing> _typing;
+    struct Panning {
+        QPoint at;  // canvas pixels, where the pointer last was
+    };
+    std::variant<Idle, Drawing, MarkDrag, Typing, Panning> _gesture;
+    Stroke* _stroke() { return _drawn() ? _drawn()->stroke ? &*_drawn()->stroke : nullptr : nullptr; }
+    const Stroke* _stroke() const { return const_cast<AnnotationCanvas*>(this)->_stroke(); }
+    Drawing* _drawn() { return std::get_if<Drawing>(&_gesture); }
+    MarkDrag* _drag() { return std::get_if<MarkDrag>(&_gesture); }
+    Typing* _typed() { return std::get_if<Typing>(&_gesture); }
+    const Typing* _typed() const { return std::get_if<Typing>(&_gesture); }
+    void _idle() { _gesture = Idle{}; }
     std::optional<int> _next_text_size;  // after [ and ], until the next snip
     ToolStyles _styles;
 
@@ -260,7 +276,6 @@ private:
     // corner then (canvas pixels), and where a middle-button drag last was.
     std::optional<double> _zoom;
     QPointF _zoom_origin;
-    std::optional<QPoint> _pan_at;
     QTimer* _zoom_note = nullptr;  // runs while the zoom's figure shows
 
     // Cached painting: the canvas as a full frame leaves it before the stroke in

@@ -140,11 +140,11 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
     } else {
         _paint_finished(p, fit);
     }
-    if (_current_stroke && _current_stroke->points.size() > 1)
+    if (_stroke() && _stroke()->points.size() > 1)
         _paint_live_stroke(p, fit, dirty);
     if (_selected && *_selected < _annotations.size())
         _paint_handles(p, fit);
-    if (_typing)
+    if (_typed())
         _paint_typing(p, fit);
 }
 
@@ -156,7 +156,8 @@ void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRe
     p.translate(fit.rect.topLeft());
     p.scale(fit.scale, fit.scale);
     const PaintContext context = _screen_context(p, QPoint(), fit);
-    if (_cached_painting && tool_row(_current_stroke->tool).form == Form::Freehand) {
+    const Stroke& stroke = *_stroke();
+    if (_cached_painting && tool_row(stroke.tool).form == Form::Freehand) {
         // Within the repainted area, the stroke's far parts add nothing: draw the runs
         // of segments that come near it, each with one far segment either side so the
         // joins inside the area stay as they are.
@@ -167,10 +168,10 @@ void AnnotationCanvas::_paint_live_stroke(QPainter& p, const Fit& fit, const QRe
         const QRectF image_area(area.x() / fit.scale - reach, area.y() / fit.scale - reach,
                                 area.width() / fit.scale + 2 * reach,
                                 area.height() / fit.scale + 2 * reach);
-        paint_stroke_path(p, _current_stroke->tool, _current_stroke->color, _current_stroke->width,
-                          near_runs(_current_stroke->points, image_area), context.cleared);
+        paint_stroke_path(p, stroke.tool, stroke.color, stroke.width, near_runs(stroke.points, image_area),
+                          context.cleared);
     } else {
-        paint_mark(p, *_current_stroke, context);
+        paint_mark(p, stroke, context);
     }
     p.restore();
 }
@@ -195,11 +196,10 @@ void AnnotationCanvas::_paint_handles(QPainter& p, const Fit& fit)
 
 int AnnotationCanvas::_live_pen_width() const
 {
-    if (!_current_stroke)
+    const Stroke* stroke = _stroke();
+    if (!stroke)
         return 0;
-    return _current_stroke->tool == TOOL_HIGHLIGHTER
-               ? _current_stroke->width * HIGHLIGHTER_WIDTH_FACTOR
-               : _current_stroke->width;
+    return stroke->tool == TOOL_HIGHLIGHTER ? stroke->width * HIGHLIGHTER_WIDTH_FACTOR : stroke->width;
 }
 
 QRect AnnotationCanvas::_segment_area(const QPoint& a, const QPoint& b, int pen_width) const
@@ -218,7 +218,7 @@ QRect AnnotationCanvas::_segment_area(const QPoint& a, const QPoint& b, int pen_
 QRegion AnnotationCanvas::_newest_segment_area() const
 {
     // Only the newest segment, its cap and the join before it change.
-    const QVector<QPoint>& points = _current_stroke->points;
+    const QVector<QPoint>& points = _stroke()->points;
     const int n = points.size();
     QRegion area(_segment_area(points[n - 2], points[n - 1], _live_pen_width()));
     // Qt draws a one-segment path with its own line rasterizer: once a second

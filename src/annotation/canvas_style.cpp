@@ -35,9 +35,9 @@ ToolStyle AnnotationCanvas::shown_style() const
 bool AnnotationCanvas::_restyle_selected(const std::function<void(Mark&)>& change)
 {
     end_typing();
-    if (!_selected || _drawing)
+    if (!_selected || _drawn())
         return false;
-    if (_mark_drag)
+    if (_drag())
         _drop_selected();
     const int i = *_selected;
     const Mark before = _annotations[i];

@@ -51,7 +51,7 @@ void AnnotationCanvas::_place_text(Mark mark)
 void AnnotationCanvas::_begin_typing(int index, const std::optional<Mark>& before, int cursor)
 {
     _select(std::nullopt);
-    _typing = Typing{index, before, TextTyping(_annotations[index].text, cursor)};
+    _gesture = Typing{index, before, TextTyping(_annotations[index].text, cursor)};
     // A new text on top is typed over what lies under it, kept: a key then costs the
     // same however many marks there are.
     if (index == _annotations.size() - 1)
@@ -69,15 +69,15 @@ QString AnnotationCanvas::Typing::shown() const
 
 void AnnotationCanvas::end_typing()
 {
-    if (!_typing)
+    if (!_typed())
         return;
-    if (!_typing->preedit.isEmpty()) {  // what was being composed was never committed
-        _typing->preedit.clear();
+    if (!_typed()->preedit.isEmpty()) {  // what was being composed was never committed
+        _typed()->preedit.clear();
         _typing_changed(QString());
     }
     _land();
-    const Typing typing = *_typing;
-    _typing.reset();
+    const Typing typing = *_typed();
+    _idle();
     setAttribute(Qt::WA_InputMethodEnabled, false);
     const int i = typing.index;
     const Mark now = _annotations[i];
@@ -102,7 +102,7 @@ int AnnotationCanvas::_text_size() const
 
 bool AnnotationCanvas::resize_text(int steps)
 {
-    if (_typing || !_snip_pixmap || steps == 0)
+    if (_typed() || !_snip_pixmap || steps == 0)
         return false;
     if (_selected && _annotations[*_selected].tool == Tool::Text) {
         const int i = *_selected;
@@ -122,7 +122,7 @@ bool AnnotationCanvas::resize_text(int steps)
 
 void AnnotationCanvas::_press_while_typing(const QPoint& point)
 {
-    const Mark& mark = _annotations[_typing->index];
+    const Mark& mark = _annotations[_typed()->index];
     const auto fit = _snip_fit();
     const double reach = fit ? 2.0 / fit->scale : 2.0;
     if (text_hits(mark, point, reach))
@@ -134,10 +134,10 @@ void AnnotationCanvas::_press_while_typing(const QPoint& point)
 void AnnotationCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const auto point = _canvas_to_image(event->pos());
-    if (event->button() == Qt::LeftButton && point && !_typing && _current_tool == TOOL_NONE) {
+    if (event->button() == Qt::LeftButton && point && !_typed() && _current_tool == TOOL_NONE) {
         const std::optional<int> i = _mark_at(*point);
         if (i && _annotations[*i].tool == Tool::Text) {
-            if (_mark_drag)
+            if (_drag())
                 _drop_selected();
             _begin_typing(*i, _annotations[*i], text_cursor_at(_annotations[*i], *point));
             return;
@@ -150,7 +150,7 @@ bool AnnotationCanvas::event(QEvent* event)
 {
     // While a text is open every key is its own: the window's shortcuts (Ctrl+Z,
     // Ctrl+C, Ctrl+S, Ctrl+N) wait until it ends.
-    if (event->type() == QEvent::ShortcutOverride && _typing) {
+    if (event->type() == QEvent::ShortcutOverride && _typed()) {
         event->accept();
         return true;
     }
@@ -159,13 +159,13 @@ bool AnnotationCanvas::event(QEvent* event)
 
 void AnnotationCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (!_typing) {
+    if (!_typed()) {
         QWidget::keyPressEvent(event);
         return;
     }
     if (!_type_key(event) && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
-        const QString before = _typing->draft.text();
-        _typing->draft.insert(event->text());
+        const QString before = _typed()->draft.text();
+        _typed()->draft.insert(event->text());
         _typing_changed(before);
     }
     event->accept();
@@ -174,8 +174,8 @@ void AnnotationCanvas::keyPressEvent(QKeyEvent* event)
 // The keys that edit rather than type; true when key was one of them.
 bool AnnotationCanvas::_type_key(QKeyEvent* event)
 {
-    TextTyping& draft = _typing->draft;
-    const Mark& mark = _annotations[_typing->index];
+    TextTyping& draft = _typed()->draft;
+    const Mark& mark = _annotations[_typed()->index];
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const QString before = draft.text();
     const int key = event->key();
@@ -205,7 +205,7 @@ bool AnnotationCanvas::_type_key(QKeyEvent* event)
     } else {
         return false;
     }
-    if (_typing)
+    if (_typed())
         _typing_changed(before);
     return true;
 }
@@ -213,42 +213,42 @@ bool AnnotationCanvas::_type_key(QKeyEvent* event)
 void AnnotationCanvas::_type_moved(int cursor)
 {
     const QRect was = _caret_area();
-    _typing->draft.move_to(cursor);
+    _typed()->draft.move_to(cursor);
     update(was | _caret_area());
 }
 
 void AnnotationCanvas::_typing_changed(const QString& before)
 {
     Q_UNUSED(before);
-    const Mark& mark = _annotations[_typing->index];
-    if (mark.text == _typing->shown()) {
+    const Mark& mark = _annotations[_typed()->index];
+    if (mark.text == _typed()->shown()) {
         update(_canvas_area(mark_bounds(mark)));  // the caret moved
         return;
     }
     Mark now = mark;
-    now.text = _typing->shown();
-    _document.show({_typing->index, mark, now});
+    now.text = _typed()->shown();
+    _document.show({_typed()->index, mark, now});
 }
 
 void AnnotationCanvas::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!_typing) {
+    if (!_typed()) {
         event->ignore();
         return;
     }
     // Composed text (dead keys, CJK) shows in place, underlined, until the input
     // method commits it or takes it back.
-    const QString before = _typing->draft.text();
+    const QString before = _typed()->draft.text();
     if (!event->commitString().isEmpty())
-        _typing->draft.insert(event->commitString());
-    _typing->preedit = event->preeditString();
+        _typed()->draft.insert(event->commitString());
+    _typed()->preedit = event->preeditString();
     _typing_changed(before);
     event->accept();
 }
 
 QVariant AnnotationCanvas::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (!_typing)
+    if (!_typed())
         return QWidget::inputMethodQuery(query);
     switch (query) {
     case Qt::ImEnabled:
@@ -257,9 +257,9 @@ QVariant AnnotationCanvas::inputMethodQuery(Qt::InputMethodQuery query) const
         return _caret_area();
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition:
-        return _typing->draft.cursor();
+        return _typed()->draft.cursor();
     case Qt::ImSurroundingText:
-        return _typing->draft.text();
+        return _typed()->draft.text();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:
@@ -280,9 +280,9 @@ void AnnotationCanvas::focusOutEvent(QFocusEvent* event)
 QRect AnnotationCanvas::_caret_area() const
 {
     const auto fit = _snip_fit();
-    if (!_typing || !fit)
+    if (!_typed() || !fit)
         return QRect();
-    const QLineF caret = text_caret(_annotations[_typing->index], _typing->shown_caret());
+    const QLineF caret = text_caret(_annotations[_typed()->index], _typed()->shown_caret());
     return QRectF(image_to_canvas(*fit, caret.p1()), image_to_canvas(*fit, caret.p2()))
         .normalized()
         .toAlignedRect()
@@ -292,19 +292,19 @@ QRect AnnotationCanvas::_caret_area() const
 // Canvas pixels: the frame and the caret keep their width whatever the snip's scale.
 void AnnotationCanvas::_paint_typing(QPainter& p, const Fit& fit)
 {
-    const Mark& mark = _annotations[_typing->index];
+    const Mark& mark = _annotations[_typed()->index];
     const QRectF box = text_box(mark);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(FLAT_ACCENT_BG), 1, Qt::DashLine));
     p.drawRect(QRectF(image_to_canvas(fit, box.topLeft()), image_to_canvas(fit, box.bottomRight())));
-    const QLineF caret = text_caret(mark, _typing->shown_caret());
+    const QLineF caret = text_caret(mark, _typed()->shown_caret());
     p.setPen(QPen(mark.color, 2));
     p.drawLine(image_to_canvas(fit, caret.p1()), image_to_canvas(fit, caret.p2()));
-    if (!_typing->preedit.isEmpty()) {
+    if (!_typed()->preedit.isEmpty()) {
         // Underlined from where the composing starts to the caret, as Qt's own fields do.
-        const QLineF start = text_caret(mark, _typing->draft.cursor());
+        const QLineF start = text_caret(mark, _typed()->draft.cursor());
         p.setPen(QPen(mark.color, 1));
         p.drawLine(image_to_canvas(fit, start.p2()), image_to_canvas(fit, caret.p2()));
     }

@@ -82,19 +82,22 @@ std::optional<QPoint> AnnotationCanvas::_pointer_on_canvas() const
 
 bool AnnotationCanvas::_pan(QMouseEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::MiddleButton && _zoom) {
-        _pan_at = event->pos();
+    // Only from rest: a mark being drawn, moved or typed keeps the pointer.
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::MiddleButton && _zoom &&
+        std::holds_alternative<Idle>(_gesture)) {
+        _gesture = Panning{event->pos()};
         setCursor(Qt::ClosedHandCursor);
         return true;
     }
-    if (!_pan_at)
+    Panning* pan = std::get_if<Panning>(&_gesture);
+    if (!pan)
         return false;
     if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::MiddleButton) {
-        _pan_at.reset();
+        _idle();
         setCursor(_tool_cursor());
     } else if (event->type() == QEvent::MouseMove) {
-        _zoom_origin += QPointF(event->pos() - *_pan_at);
-        _pan_at = event->pos();
+        _zoom_origin += QPointF(event->pos() - pan->at);
+        pan->at = event->pos();
         _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
         ++_marks_serial;
         update();

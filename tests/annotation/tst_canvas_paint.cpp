@@ -44,9 +44,7 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
     AnnotationCanvasTestAccess to{*fresh.canvas};
     fresh.canvas->set_snip(*from.snip());
     to.strokes() = from.strokes();
-    to.current_stroke() = from.current_stroke();
-    to.selected() = from.selected();
-    to.typing() = const_cast<AnnotationCanvasTestAccess&>(from).typing();
+    from.copy_gesture_to(*fresh.canvas);
     from.copy_zoom_to(*fresh.canvas);
     fresh.window.show();
     if (!QTest::qWaitForWindowExposed(&fresh.window))

@@ -18,16 +18,30 @@ struct AnnotationCanvasTestAccess {
         return c._document._marks_behind_history();
     }
     const QVector<Stroke>& strokes() const { return c._annotations; }
-    std::optional<Stroke>& current_stroke() { return c._current_stroke; }
-    const std::optional<Stroke>& current_stroke() const { return c._current_stroke; }
+    // The mark in progress, to set from outside: the canvas is then drawing it.
+    std::optional<Stroke>& current_stroke()
+    {
+        if (!c._drawn())
+            c._gesture = AnnotationCanvas::Drawing{};
+        return c._drawn()->stroke;
+    }
+    std::optional<Stroke> current_stroke() const
+    {
+        const Stroke* stroke = c._stroke();
+        return stroke ? std::optional<Stroke>(*stroke) : std::nullopt;
+    }
     const std::optional<QPixmap>& snip() const { return c._snip_pixmap; }
     Tool tool() const { return c._current_tool; }
     QColor pen_color() const { return c._pen_color; }
-    bool drawing() const { return c._drawing; }
+    bool drawing() const { return std::holds_alternative<AnnotationCanvas::Drawing>(c._gesture); }
     std::optional<int>& selected() { return c._selected; }
     const std::optional<int>& selected() const { return c._selected; }
-    // The text being typed, whole (to copy into another canvas).
-    auto& typing() { return c._typing; }
+    // Whatever the canvas is doing, and the mark it has picked up, made another's.
+    void copy_gesture_to(AnnotationCanvas& to) const
+    {
+        to._gesture = c._gesture;
+        to._selected = c._selected;
+    }
     // The zoom as it stands (to copy into another canvas): its scale, the snip's
     // corner, and whether its figure shows.
     void copy_zoom_to(AnnotationCanvas& to) const
@@ -38,8 +52,8 @@ struct AnnotationCanvasTestAccess {
             to._zoom_note->start(60000);
     }
     // The words of the text being typed, and its caret.
-    QString typed() const { return c._typing ? c._typing->draft.text() : QString(); }
-    int caret() const { return c._typing ? c._typing->draft.cursor() : -1; }
+    QString typed() const { return c._typed() ? c._typed()->draft.text() : QString(); }
+    int caret() const { return c._typed() ? c._typed()->draft.cursor() : -1; }
     // Strokes added behind the canvas's back, reported as a stroke would be.
     void add_stroke(const Stroke& stroke)
     {
