@@ -159,7 +159,7 @@ private:
     void _press_while_typing(const QPoint& point);
     bool _type_key(QKeyEvent* event);
     void _type_moved(int cursor);
-    void _typing_changed(const QString& before);
+    void _typing_changed();  // the words or the composing changed: shown anew
     void _paint_typing(QPainter& p, const Fit& fit);
     int _text_size() const;  // a new text's or step's type height, image pixels
     // A tool's width (or type size) before its style: the snip's own for it.

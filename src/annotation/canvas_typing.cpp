@@ -73,7 +73,7 @@ void AnnotationCanvas::end_typing()
         return;
     if (!_typed()->preedit.isEmpty()) {  // what was being composed was never committed
         _typed()->preedit.clear();
-        _typing_changed(QString());
+        _typing_changed();
     }
     _land();
     const Typing typing = *_typed();
@@ -164,9 +164,8 @@ void AnnotationCanvas::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!_type_key(event) && !event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
-        const QString before = _typed()->draft.text();
         _typed()->draft.insert(event->text());
-        _typing_changed(before);
+        _typing_changed();
     }
     event->accept();
 }
@@ -206,7 +205,7 @@ bool AnnotationCanvas::_type_key(QKeyEvent* event)
         return false;
     }
     if (_typed())
-        _typing_changed(before);
+        _typing_changed();
     return true;
 }
 
@@ -217,9 +216,8 @@ void AnnotationCanvas::_type_moved(int cursor)
     update(was | _caret_area());
 }
 
-void AnnotationCanvas::_typing_changed(const QString& before)
+void AnnotationCanvas::_typing_changed()
 {
-    Q_UNUSED(before);
     const Mark& mark = _annotations[_typed()->index];
     if (mark.text == _typed()->shown()) {
         update(_canvas_area(mark_bounds(mark)));  // the caret moved
@@ -238,11 +236,10 @@ void AnnotationCanvas::inputMethodEvent(QInputMethodEvent* event)
     }
     // Composed text (dead keys, CJK) shows in place, underlined, until the input
     // method commits it or takes it back.
-    const QString before = _typed()->draft.text();
     if (!event->commitString().isEmpty())
         _typed()->draft.insert(event->commitString());
     _typed()->preedit = event->preeditString();
-    _typing_changed(before);
+    _typing_changed();
     event->accept();
 }
 

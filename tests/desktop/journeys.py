@@ -26,7 +26,7 @@ BUS_PATH = "/org/velquin/Velquin"
 MODES = ["rectangle", "freeform", "window", "fullscreen"]
 # Where the controls sit in the main window, logical pixels from its top-left corner.
 TITLE_ROW, TOOLBAR_ROW = 18, 56
-CONTROL_X = {"close": 20, "minimise": 43, "about": 97, "mode": 130, "delay": 275}
+CONTROL_X = {"close": 20, "minimise": 43, "about": 97, "mode": 130, "delay": 275, "clear": 528}
 # A generous wait: a loaded machine is slower, never red.
 WAIT = float(os.environ.get("VELQUIN_WAIT_FLOOR", "60"))
 # How long a capture may keep the window away with no overlay to show for it: the
@@ -367,6 +367,44 @@ class Journey:
             time.sleep(0.4)
             xdo("key", "Home", "Return")
 
+    def act_style_band(self):
+        # A tool, then one of the style band's controls (over the canvas's corner):
+        # a width, a size, a fill, a colour, or "Otro color…" and its dialog closed.
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+            return
+        xdo("key", self.rng.choice(["r", "e", "f", "t", "n"]))
+        time.sleep(0.2)
+        xdo("mousemove", main[1] + 8 + 116 + self.rng.randrange(0, 380), main[2] + 77 + 6 + 16, "click", "1")
+        time.sleep(0.4)
+        if self.desk.dialog():
+            xdo("key", "Escape")
+
+    def act_clear(self):
+        # Limpiar anotaciones, then often its undo.
+        if self.click_control("clear", TOOLBAR_ROW) and self.rng.random() < 0.6 and self.focus_main():
+            xdo("key", "ctrl+z")
+
+    def act_zoom(self):
+        # The snip at its own size, fitted, zoomed with the keys or Ctrl+wheel, moved.
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+            return
+        way = self.rng.choice(["ctrl+1", "ctrl+0", "ctrl+plus", "ctrl+minus", "wheel", "pan"])
+        x, y = self.canvas_point(main)
+        if way == "wheel":
+            xdo("mousemove", x, y, "keydown", "ctrl", "click", self.rng.choice(["4", "5"]), "keyup", "ctrl")
+        elif way == "pan":
+            xdo("mousemove", x, y, "mousedown", "2", "mousemove", x + 40, y + 30, "mouseup", "2")
+        else:
+            xdo("key", way)
+
+    def act_keys_sheet(self):
+        if self.focus_main():
+            xdo("key", "F1")
+            time.sleep(0.4)
+            xdo("key", "Escape")
+
     def act_delete_mark(self):
         if self.focus_main():
             xdo("key", "Delete")
@@ -393,7 +431,7 @@ class Journey:
         ("task_bar", 4), ("activate", 4), ("activate_action", 4), ("delay", 1),
         ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
         ("delete_mark", 2), ("undo_redo", 2), ("steps", 2), ("text", 2), ("space", 2), ("return", 2), ("tab", 1),
-        ("dialog_during_delay", 1),
+        ("dialog_during_delay", 1), ("style_band", 2), ("clear", 1), ("zoom", 2), ("keys_sheet", 1),
     ]
 
     # ---- invariants -------------------------------------------------------------
