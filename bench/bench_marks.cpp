@@ -104,32 +104,44 @@ void marks_finish(benchmark::State& state)
     }
 }
 
+// The user's rectangle, picked up by its left side, moved to and fro.
+void move_to_and_fro(benchmark::State& state, AnnotationCanvas& canvas)
+{
+    send_mouse(&canvas, QEvent::MouseButtonPress, QPoint(339, 350));
+    int i = 0;
+    for (auto _ : state) {
+        i = 1 - i;
+        send_mouse(&canvas, QEvent::MouseMove, QPoint(339 + 12 * i, 350 + 8 * i));
+        settle();
+    }
+    send_mouse(&canvas, QEvent::MouseButtonRelease, QPoint(339, 350));
+}
+
+// The rectangle moved once, the move taken back and made again.
+void undo_and_redo_a_move(benchmark::State& state, AnnotationCanvas& canvas)
+{
+    send_drag(&canvas, {QPoint(339, 350), QPoint(360, 370), QPoint(380, 390)});
+    settle();
+    for (auto _ : state) {
+        canvas.undo_last();
+        settle();
+        canvas.redo_last();
+        settle();
+    }
+}
+
 void marks_move(benchmark::State& state)
 {
     Marked m(int(state.range(0)));
     m.add_rectangle();
-    send_mouse(&m.canvas, QEvent::MouseButtonPress, QPoint(339, 350));
-    int i = 0;
-    for (auto _ : state) {
-        i = 1 - i;
-        send_mouse(&m.canvas, QEvent::MouseMove, QPoint(339 + 12 * i, 350 + 8 * i));
-        settle();
-    }
-    send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(339, 350));
+    move_to_and_fro(state, m.canvas);
 }
 
 void marks_undo_redo(benchmark::State& state)
 {
     Marked m(int(state.range(0)));
     m.add_rectangle();
-    send_drag(&m.canvas, {QPoint(339, 350), QPoint(360, 370), QPoint(380, 390)});  // a move to take back
-    settle();
-    for (auto _ : state) {
-        m.canvas.undo_last();
-        settle();
-        m.canvas.redo_last();
-        settle();
-    }
+    undo_and_redo_a_move(state, m.canvas);
 }
 
 // The user's rectangle under every other mark, at 1000..1600 x 800..1200 of the
@@ -153,27 +165,13 @@ struct MarkedBelow : Marked {
 void marks_move_bottom(benchmark::State& state)
 {
     MarkedBelow m(int(state.range(0)));
-    send_mouse(&m.canvas, QEvent::MouseButtonPress, QPoint(339, 350));
-    int i = 0;
-    for (auto _ : state) {
-        i = 1 - i;
-        send_mouse(&m.canvas, QEvent::MouseMove, QPoint(339 + 12 * i, 350 + 8 * i));
-        settle();
-    }
-    send_mouse(&m.canvas, QEvent::MouseButtonRelease, QPoint(339, 350));
+    move_to_and_fro(state, m.canvas);
 }
 
 void marks_undo_redo_bottom(benchmark::State& state)
 {
     MarkedBelow m(int(state.range(0)));
-    send_drag(&m.canvas, {QPoint(339, 350), QPoint(360, 370), QPoint(380, 390)});
-    settle();
-    for (auto _ : state) {
-        m.canvas.undo_last();
-        settle();
-        m.canvas.redo_last();
-        settle();
-    }
+    undo_and_redo_a_move(state, m.canvas);
 }
 
 // A key typed into a new text on top, and taken back: two keys a round.

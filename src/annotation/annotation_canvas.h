@@ -164,8 +164,9 @@ private:
     int _text_size() const;  // a new text's or step's type height, image pixels
     // A tool's width (or type size) before its style: the snip's own for it.
     int _base_width(Tool tool) const;
-    // The mark picked up made over by change, as one edit; false when it stays.
-    bool _restyle_selected(const std::function<void(Mark&)>& change);
+    // The mark picked up made over by change (emptied: deleted), as one edit; false
+    // when it stays as it was.
+    bool _edit_selected(const std::function<void(std::optional<Mark>&)>& change);
     // The chosen tool's style for its next marks made over by change.
     bool _restyle_next(const std::function<void(ToolStyle&)>& change);
     QRect _caret_area() const;  // canvas pixels

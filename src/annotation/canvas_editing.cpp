@@ -14,17 +14,7 @@ constexpr double PICK_REACH = 6.0;
 
 bool AnnotationCanvas::delete_selected()
 {
-    end_typing();
-    if (!_selected || _drawn())
-        return false;
-    if (_drag())
-        _drop_selected();
-    const int i = *_selected;
-    const Mark gone = _annotations[i];
-    _select(std::nullopt);
-    _document.commit({i, gone, std::nullopt});
-    emit annotation_changed();
-    return true;
+    return _edit_selected([](std::optional<Mark>& mark) { mark.reset(); });
 }
 
 bool AnnotationCanvas::recolour_selected(const QColor& color)
@@ -32,15 +22,26 @@ bool AnnotationCanvas::recolour_selected(const QColor& color)
     end_typing();
     if (!_selected || !tool_row(_annotations[*_selected].tool).recolourable)
         return false;
+    return _edit_selected([&color](std::optional<Mark>& mark) { mark->color = color; });
+}
+
+bool AnnotationCanvas::_edit_selected(const std::function<void(std::optional<Mark>&)>& change)
+{
+    end_typing();
+    if (!_selected || _drawn())
+        return false;
     if (_drag())
-        _drop_selected();
+        _drop_selected();  // a drag under way ends first: its own edit
     const int i = *_selected;
     const Mark before = _annotations[i];
-    if (before.color == color)
+    std::optional<Mark> after = before;
+    change(after);
+    if (after == before)
         return false;
-    Mark after = before;
-    after.color = color;
-    _document.commit({i, before, after});
+    if (!after)
+        _select(std::nullopt);
+    if (!_document.commit({i, before, after}))
+        return false;
     emit annotation_changed();
     return true;
 }

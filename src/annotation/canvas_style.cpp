@@ -32,23 +32,6 @@ ToolStyle AnnotationCanvas::shown_style() const
     return style;
 }
 
-bool AnnotationCanvas::_restyle_selected(const std::function<void(Mark&)>& change)
-{
-    end_typing();
-    if (!_selected || _drawn())
-        return false;
-    if (_drag())
-        _drop_selected();
-    const int i = *_selected;
-    const Mark before = _annotations[i];
-    Mark after = before;
-    change(after);
-    if (after == before || !_document.commit({i, before, after}))
-        return false;
-    emit annotation_changed();
-    return true;
-}
-
 bool AnnotationCanvas::_restyle_next(const std::function<void(ToolStyle&)>& change)
 {
     ToolStyle style = _styles.of(_current_tool);
@@ -68,7 +51,7 @@ bool AnnotationCanvas::choose_width(int level)
         return false;
     if (_selected) {
         const int width = styled_size(_base_width(tool), width_factor(level));
-        return _restyle_selected([width](Mark& mark) { mark.width = width; });
+        return _edit_selected([width](std::optional<Mark>& mark) { mark->width = width; });
     }
     return _restyle_next([level](ToolStyle& style) { style.width_level = level; });
 }
@@ -80,7 +63,7 @@ bool AnnotationCanvas::choose_size(int level)
         return false;
     if (_selected) {
         const int size = styled_size(_base_width(tool), size_factor(level));
-        return _restyle_selected([size](Mark& mark) { mark.width = size; });
+        return _edit_selected([size](std::optional<Mark>& mark) { mark->width = size; });
     }
     if (tool == Tool::Text)
         _next_text_size.reset();  // the band's size, not the last [ or ]
@@ -92,6 +75,6 @@ bool AnnotationCanvas::choose_fill(Fill fill)
     if (!style_kinds(styled_tool()).fill)
         return false;
     if (_selected)
-        return _restyle_selected([fill](Mark& mark) { mark.fill = fill; });
+        return _edit_selected([fill](std::optional<Mark>& mark) { mark->fill = fill; });
     return _restyle_next([fill](ToolStyle& style) { style.fill = fill; });
 }
