@@ -19,6 +19,32 @@ drag_image() {  # x1 y1 x2 y2, image pixels
 }
 screen_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
 
+# Sizes that read, with the desktop's own font: a text's capitals at least 14 pixels
+# tall, a step's disc at least 28 across. Then both taken back.
+focus_main
+xdotool key t
+read -r tx ty < <(to_screen 30 160)
+xdotool mousemove "$tx" "$ty" click 1
+xdotool type --delay 60 "HH"
+xdotool key Escape
+sleep 0.2
+xdotool key n
+read -r nx ny < <(to_screen 300 200)
+xdotool mousemove "$nx" "$ny" click 1
+sleep 0.3
+copy_snip_to "$WORK/sizes.png"
+# The navy of the words, and of the disc, alone: their boxes' sizes.
+navy_box() {  # file WxH+X+Y: "W H" of what is the pen's navy there
+  convert "$1" -crop "$2" +repage -alpha off -fill white -fuzz 8% +opaque "#0d2b52" -fill black -opaque "#0d2b52" \
+    -negate -trim -format "%w %h" info:
+}
+read -r _ caps < <(navy_box "$WORK/sizes.png" 120x60+20+140)
+[ "$caps" -ge 14 ] || fail "a text's capitals are $caps pixels tall, under 14"
+read -r disc _ < <(navy_box "$WORK/sizes.png" 80x80+260+160)
+[ "$disc" -ge 28 ] || fail "a step's disc is $disc pixels across, under 28"
+xdotool key ctrl+z ctrl+z Escape
+sleep 0.3
+
 # Clear is one edit: Ctrl+Z gives the covered copy back byte for byte.
 focus_main
 xdotool key x
