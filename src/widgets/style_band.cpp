@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -20,7 +21,19 @@ StyleBand::StyleBand(QWidget* parent)
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(HEIGHT);
+    setFixedWidth(PILL);
+    _closing = new QTimer(this);
+    _closing->setSingleShot(true);
+    _closing->setInterval(400);
+    connect(_closing, &QTimer::timeout, this, [this]() { set_open(false); });
     hide();
+}
+
+void StyleBand::set_open(bool open)
+{
+    _open = open;
+    setFixedWidth(open ? _open_width : PILL);
+    update();
 }
 
 void StyleBand::show_for(const Shown& shown)
@@ -56,7 +69,8 @@ void StyleBand::_lay_out()
         _items.append({Kind::OtherColour, 0, QRect(x, y, ITEM, ITEM), QStringLiteral("Otro color…") + of});
         x += ITEM + GAP;
     }
-    setFixedWidth(x + 4);
+    _open_width = x + 4;
+    setFixedWidth(_open ? _open_width : PILL);
 }
 
 int StyleBand::_item_at(const QPoint& pos) const
@@ -86,6 +100,10 @@ bool StyleBand::_is_current(const Item& item) const
 
 bool StyleBand::event(QEvent* event)
 {
+    if (event->type() == QEvent::Enter) {
+        _closing->stop();
+        set_open(true);
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int i = _item_at(help->pos());
@@ -110,11 +128,16 @@ void StyleBand::mouseMoveEvent(QMouseEvent* event)
 void StyleBand::leaveEvent(QEvent*)
 {
     _hovered = -1;
+    _closing->start();
     update();
 }
 
 void StyleBand::mousePressEvent(QMouseEvent* event)
 {
+    if (!_open) {
+        set_open(true);
+        return;
+    }
     const int i = _item_at(event->pos());
     if (event->button() != Qt::LeftButton || i < 0)
         return;
@@ -145,6 +168,10 @@ void StyleBand::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(FLAT_SEP), 1));
     p.setBrush(QColor(FLAT_BG));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    if (!_open) {
+        _paint_pill(p);
+        return;
+    }
     p.setPen(QColor(FLAT_TEXT));
     p.setFont(QFont(UI_FONT, 9));
     p.drawText(_subject_rect, Qt::AlignVCenter | Qt::AlignLeft,
@@ -158,6 +185,24 @@ void StyleBand::paintEvent(QPaintEvent*)
         }
         _paint_item(p, item);
     }
+}
+
+// Band pixels: the colour the next mark takes (or a line of its width), and a sign
+// that there is more.
+void StyleBand::_paint_pill(QPainter& p) const
+{
+    const QPointF c(15, HEIGHT / 2.0);
+    if (_shown.colour) {
+        p.setPen(QPen(QColor(FLAT_SEP), 1));
+        p.setBrush(_shown.colour_now);
+        p.drawEllipse(c, 8, 8);
+    } else {
+        p.setPen(QPen(QColor(FLAT_TEXT), 1.5 + 2 * _shown.width_level, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(c.x() - 7, c.y()), QPointF(c.x() + 7, c.y()));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(FLAT_TEXT));
+    p.drawPolygon(QPolygonF({QPointF(29, c.y() - 4), QPointF(33, c.y()), QPointF(29, c.y() + 4)}));
 }
 
 // Band pixels, each glyph inside its item's square.

@@ -17,6 +17,7 @@ namespace {
 // The control of band of kind and value, clicked.
 bool click_band(StyleBand& band, StyleBand::Kind kind, int value)
 {
+    band.set_open(true);  // as the pointer over its pill does
     for (const StyleBand::Item& item : band.items())
         if (item.kind == kind && item.value == value) {
             QTest::mouseClick(&band, Qt::LeftButton, Qt::NoModifier, item.rect.center());
@@ -45,6 +46,9 @@ private slots:
         QVERIFY(band && !band->isVisible());
         QTest::keyClick(&s.window, Qt::Key_R);
         QVERIFY(band->isVisible());
+        QVERIFY(!band->is_open() && band->width() == StyleBand::PILL);  // at rest it hides little
+        QTest::mouseClick(band, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(band->is_open() && band->width() > 300);
         QVERIFY(click_band(*band, StyleBand::Kind::Width, 2));
         QVERIFY(click_band(*band, StyleBand::Kind::Fill, int(Fill::Highlight)));
         QVERIFY(click_band(*band, StyleBand::Kind::Colour, 4));

@@ -375,7 +375,9 @@ class Journey:
             return
         xdo("key", self.rng.choice(["r", "e", "f", "t", "n"]))
         time.sleep(0.2)
-        xdo("mousemove", main[1] + 8 + 116 + self.rng.randrange(0, 380), main[2] + 77 + 6 + 16, "click", "1")
+        xdo("mousemove", main[1] + 24, main[2] + 77 + 6 + 16)  # over its pill: it opens
+        time.sleep(0.3)
+        xdo("mousemove", main[1] + 8 + 140 + self.rng.randrange(0, 380), main[2] + 77 + 6 + 16, "click", "1")
         time.sleep(0.4)
         if self.desk.dialog():
             xdo("key", "Escape")

@@ -589,7 +589,7 @@ import sys
 X, Y, s = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
 sections, want, index = sys.argv[4].split(), sys.argv[5], int(sys.argv[6])
 counts = {"width": 3, "size": 4, "fill": 3, "colour": 9}
-x = 116                       # past the band's subject
+x = 140                       # past the band's subject
 for name in sections:
     if name == want:
         x += index * 27 + 12
@@ -598,8 +598,11 @@ for name in sections:
 print(int(X + s * (8 + x)), int(Y + s * (77 + 6 + 16)))
 PY
 }
-click_style() {
-  local x y
+click_style() {  # the pointer over the band's pill opens it first
+  local x y X Y WIDTH HEIGHT SCREEN s=${QT_SCALE_FACTOR:-1}
+  main_window_geometry "opening the style band"
+  xdotool mousemove "$(python3 -c "print(int($X + $s * 24))")" "$(python3 -c "print(int($Y + $s * 99))")"
+  sleep 0.3
   read -r x y < <(style_control_at "$@")
   xdotool mousemove "$x" "$y" click 1
   sleep 0.3
