@@ -131,8 +131,6 @@ private:
 
     // Points are image coordinates; the painter's transform maps them to its surface.
     static void _draw_stroke(QPainter& painter, const Stroke& stroke);
-    static void _draw_stroke_path(QPainter& painter, Tool tool, const QColor& color, int width,
-                                  const QPainterPath& path);
     void _draw_annotations(QPainter& painter) const;
 
     // Mouse handling, by what the press started.
@@ -273,8 +271,8 @@ private:
     std::optional<int> _next_text_size;  // after [ and ], until the next snip
     ToolStyles _styles;
 
-    // Canvas pixels per image pixel while zoomed (none: fitted), the snip's top left
-    // corner then (canvas pixels), and where a middle-button drag last was.
+    // Canvas pixels per image pixel while zoomed (none: fitted), and the snip's top
+    // left corner then (canvas pixels).
     std::optional<double> _zoom;
     QPointF _zoom_origin;
     QTimer* _zoom_note = nullptr;  // runs while the zoom's figure shows

@@ -13,12 +13,6 @@ void AnnotationCanvas::_draw_stroke(QPainter& painter, const Stroke& stroke)
     paint_mark(painter, stroke);
 }
 
-void AnnotationCanvas::_draw_stroke_path(QPainter& painter, Tool tool, const QColor& color,
-                                         int width, const QPainterPath& path)
-{
-    paint_stroke_path(painter, tool, color, width, path);
-}
-
 void AnnotationCanvas::_draw_annotations(QPainter& painter) const
 {
     for (const Stroke& stroke : _annotations)
