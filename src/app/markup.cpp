@@ -31,8 +31,7 @@ void MainWindow::_pick_color()
 {
     // The dialog's title names what the colour goes to: the mark picked up, or the pen.
     const Tool marked = canvas->has_selection() ? canvas->styled_tool() : Tool::None;
-    const QString title = style_kinds(marked).colour ? colour_title_for(marked)
-                                                     : QStringLiteral("Seleccionar color del lápiz");
+    const QString title = colour_title_for(style_kinds(marked).colour ? marked : Tool::Pen);
     const auto color = ask_pen_color(Desktop::current(), canvas->pen_color(), this, title);
     if (color)
         _choose_colour(*color);
