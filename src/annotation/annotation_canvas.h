@@ -276,6 +276,7 @@ private:
     std::optional<double> _zoom;
     QPointF _zoom_origin;
     QTimer* _zoom_note = nullptr;  // runs while the zoom's figure shows
+    int _wheel_rest = 0;           // a Ctrl+wheel's turn short of a notch, in eighths of a degree
 
     // Cached painting: the canvas as a full frame leaves it before the stroke in
     // progress (fill, scaled snip, finished marks), in device pixels. A change of

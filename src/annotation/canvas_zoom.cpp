@@ -107,23 +107,28 @@ bool AnnotationCanvas::_pan(QMouseEvent* event)
 
 void AnnotationCanvas::wheelEvent(QWheelEvent* event)
 {
-    const int notches = event->angleDelta().y() / 120;
-    if (!_snip_pixmap || (notches == 0 && event->angleDelta().x() == 0)) {
+    if (!_snip_pixmap || (!_zoom && !(event->modifiers() & Qt::ControlModifier))) {
         QWidget::wheelEvent(event);
         return;
     }
+    event->accept();
     if (event->modifiers() & Qt::ControlModifier) {
+        // A touchpad turns in small parts of a notch: a step once they add up to one.
+        _wheel_rest += event->angleDelta().y();
+        const int notches = _wheel_rest / 120;
+        _wheel_rest -= notches * 120;
         zoom_by(notches, event->position().toPoint());
-    } else if (_zoom) {
+    } else {
         const bool across = event->modifiers() & Qt::ShiftModifier;
-        const QPoint by = across ? QPoint(notches * WHEEL_SCROLL, 0)
-                                 : QPoint(event->angleDelta().x() / 120 * WHEEL_SCROLL, notches * WHEEL_SCROLL);
-        _zoom_origin += QPointF(by);
+        const QPointF turned = QPointF(event->angleDelta()) / 120.0 * WHEEL_SCROLL;
+        const QPointF by = across ? QPointF(turned.y(), 0) : turned;
+        if (by.isNull())
+            return;
+        _zoom_origin += by;
         _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
         ++_marks_serial;
         update();
     }
-    event->accept();
 }
 
 void AnnotationCanvas::resizeEvent(QResizeEvent* event)

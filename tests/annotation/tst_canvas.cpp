@@ -229,6 +229,28 @@ private slots:
             QCOMPARE(shown.pixel(100, 90), QColor(Qt::yellow).rgb());
     }
 
+    // Ctrl+wheel zooms a step a notch, also when a touchpad turns it in parts; the
+    // plain wheel leaves a fitted snip alone.
+    void ctrl_wheel_zooms()
+    {
+        AnnotationCanvas canvas;
+        canvas.resize(600, 450);
+        canvas.set_snip(solid(200, 100));
+        auto turn = [&](int delta, Qt::KeyboardModifiers keys) {
+            QWheelEvent wheel(QPointF(300, 200), QPointF(300, 200), QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&canvas, &wheel);
+        };
+        turn(120, Qt::NoModifier);
+        QVERIFY(!canvas.zoom_percent());
+        turn(120, Qt::ControlModifier);
+        const int one = *canvas.zoom_percent();
+        QCOMPARE(one, int(std::lround(300 * 1.25 * canvas.devicePixelRatioF())));
+        for (int i = 0; i < 3; ++i)
+            turn(40, Qt::ControlModifier);
+        QCOMPARE(*canvas.zoom_percent(), int(std::lround(one * 1.25)));
+    }
+
     // A press beside the picture places no mark with any tool that places one, and a
     // step placed there would not count: the first step on the picture is 1.
     void press_beside_the_snip_places_nothing_data()
