@@ -130,8 +130,9 @@ private:
     bool _on_snip(const QPoint& point) const;                         // image coordinates
 
     // Points are image coordinates; the painter's transform maps them to its surface.
-    static void _draw_stroke(QPainter& painter, const Stroke& stroke);
-    void _draw_annotations(QPainter& painter) const;
+    static void _draw_stroke(QPainter& painter, const Stroke& stroke,
+                             const PaintContext& context = PaintContext());
+    void _draw_annotations(QPainter& painter, const PaintContext& context = PaintContext()) const;
 
     // Mouse handling, by what the press started.
     void _start_mark(const QPoint& point);

@@ -116,7 +116,8 @@ void AnnotationCanvas::_draw_marks(QImage& target, const QRect& area, int from, 
     p.setClipRect(area & rect() & _picture_rect(*fit));
     p.translate(fit->rect.topLeft());
     p.scale(fit->scale, fit->scale);
-    const PaintContext context = _screen_context(p, _finished_offset, *fit);
+    PaintContext context = _screen_context(p, _finished_offset, *fit);
+    context.below = &target;
     // In image pixels, one cheap test a mark: only those that reach the area are drawn.
     const QRectF reach = _image_area(area);
     const QVector<QRectF>& bounds = _document.all_bounds();

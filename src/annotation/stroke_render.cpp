@@ -8,15 +8,15 @@
 
 #include <algorithm>
 
-void AnnotationCanvas::_draw_stroke(QPainter& painter, const Stroke& stroke)
+void AnnotationCanvas::_draw_stroke(QPainter& painter, const Stroke& stroke, const PaintContext& context)
 {
-    paint_mark(painter, stroke);
+    paint_mark(painter, stroke, context);
 }
 
-void AnnotationCanvas::_draw_annotations(QPainter& painter) const
+void AnnotationCanvas::_draw_annotations(QPainter& painter, const PaintContext& context) const
 {
     for (const Stroke& stroke : _annotations)
-        _draw_stroke(painter, stroke);
+        _draw_stroke(painter, stroke, context);
 }
 
 QPixmap AnnotationCanvas::get_annotated_image() const
@@ -36,7 +36,9 @@ QPixmap AnnotationCanvas::get_annotated_image() const
         result.fill(Qt::transparent);
     QPainter painter(&result);  // no antialiasing: hard edges in the passed-on image
     painter.drawPixmap(0, 0, *_snip_pixmap);
-    _draw_annotations(painter);
+    PaintContext context;
+    context.below = &result;
+    _draw_annotations(painter, context);
     painter.end();
     return QPixmap::fromImage(result);  // shares the kept memory
 }
