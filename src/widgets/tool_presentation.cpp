@@ -106,10 +106,13 @@ QAction* add_tool_action(QMenu& menu, Tool tool, const std::function<void()>& ch
 
 QIcon tool_icon(Tool tool)
 {
+    // The button's glyph alone: the square round its centre, where it draws it.
     FlatToolIconButton button(tool_glyph(tool));
-    QPixmap glyph(button.size() * 2);
+    const int side = 22;
+    const QPoint corner(button.width() / 2 - side / 2, button.height() / 2 - 1 - side / 2);
+    QPixmap glyph(QSize(side, side) * 2);
     glyph.setDevicePixelRatio(2);
     glyph.fill(Qt::transparent);
-    button.render(&glyph, QPoint(), QRegion(), QWidget::RenderFlags());
+    button.render(&glyph, QPoint(), QRegion(QRect(corner, QSize(side, side))), QWidget::RenderFlags());
     return QIcon(glyph);
 }
