@@ -114,6 +114,33 @@ private slots:
             QCOMPARE(handle_cursor(box, i), pulls[i]);
     }
 
+    // The pointer says beforehand what a press would do: move a mark, pull a handle
+    // along its way, type in a text, draw with a tool; the arrow elsewhere.
+    void pointer_says_what_a_press_does()
+    {
+        Canvas c;
+        c.draw(Tool::Rectangle, QPoint(40, 20), QPoint(160, 80));
+        Mark text{Tool::Text, Qt::red, 18, {QPoint(170, 5), QPoint(170, 5)}};
+        text.text = QStringLiteral("Hi");
+        c.in.add_stroke(text);
+        c.canvas.set_tool(Tool::None);
+        auto pointer_at = [&c](QPoint at) {
+            send_mouse(&c.canvas, QEvent::MouseMove, at, Qt::NoButton);
+            return c.canvas.cursor().shape();
+        };
+        QCOMPARE(pointer_at(QPoint(100, 50)), Qt::SizeAllCursor);   // inside the box
+        QCOMPARE(pointer_at(QPoint(10, 95)), Qt::ArrowCursor);      // on nothing
+        QCOMPARE(pointer_at(QPoint(175, 12)), Qt::IBeamCursor);     // on the text
+        c.drag_mark(QPoint(40, 50), QPoint(40, 50));                // picked up: its handles
+        QCOMPARE(pointer_at(QPoint(160, 50)), Qt::SizeHorCursor);
+        QCOMPARE(pointer_at(QPoint(100, 20)), Qt::SizeVerCursor);
+        QCOMPARE(pointer_at(QPoint(160, 80)), Qt::SizeFDiagCursor);
+        c.canvas.set_tool(Tool::Text);
+        QCOMPARE(c.canvas.cursor().shape(), Qt::IBeamCursor);
+        c.canvas.set_tool(Tool::Arrow);
+        QCOMPARE(pointer_at(QPoint(100, 50)), Qt::CrossCursor);
+    }
+
     void drawn_shapes_data()
     {
         QTest::addColumn<Tool>("tool");

@@ -402,10 +402,19 @@ class Journey:
             xdo("key", way)
 
     def act_keys_sheet(self):
-        if self.focus_main():
-            xdo("key", "F1")
-            time.sleep(0.4)
+        # F1's sheet of keys, read and closed with Esc (it is not modal: left open, a
+        # capture would freeze it into the screen).
+        if not self.focus_main():
+            return
+        xdo("key", "F1")
+        time.sleep(0.4)
+        for _ in range(3):
+            sheet = self.desk.dialog()
+            if not sheet:
+                break
+            xdo("windowactivate", sheet[0])
             xdo("key", "Escape")
+            time.sleep(0.3)
 
     def act_delete_mark(self):
         if self.focus_main():
