@@ -168,6 +168,8 @@ private:
     bool _edit_selected(const std::function<void(std::optional<Mark>&)>& change);
     // The chosen tool's style for its next marks made over by change.
     bool _restyle_next(const std::function<void(ToolStyle&)>& change);
+    // A width level (or, size, a type size level) for the mark picked up or the next.
+    bool _choose_level(bool size, int level);
     QRect _caret_area() const;  // canvas pixels
 
     // How marks paint on a painter whose canvas origin lies at canvas_origin on its
@@ -182,6 +184,7 @@ private:
     // Zoom: the scale set and kept on the screen, where the pointer is (canvas
     // pixels), the middle-button drag, and the figure in the corner.
     void _set_zoom(double scale, const QPointF& about);
+    void _place_zoomed(const QPointF& by);
     std::optional<QPoint> _pointer_on_canvas() const;
     bool _pan(QMouseEvent* event);
     void _paint_zoom_note(QPainter& p);

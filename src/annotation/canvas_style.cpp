@@ -46,28 +46,27 @@ bool AnnotationCanvas::_restyle_next(const std::function<void(ToolStyle&)>& chan
 
 bool AnnotationCanvas::choose_width(int level)
 {
-    const Tool tool = styled_tool();
-    if (!style_kinds(tool).width)
-        return false;
-    if (_selected) {
-        const int width = styled_size(_base_width(tool), width_factor(level));
-        return _edit_selected([width](std::optional<Mark>& mark) { mark->width = width; });
-    }
-    return _restyle_next([level](ToolStyle& style) { style.width_level = level; });
+    return _choose_level(false, level);
 }
 
 bool AnnotationCanvas::choose_size(int level)
 {
+    if (style_kinds(styled_tool()).size && !_selected && styled_tool() == Tool::Text)
+        _next_text_size.reset();  // the band's size, not the last [ or ]
+    return _choose_level(true, level);
+}
+
+bool AnnotationCanvas::_choose_level(bool size, int level)
+{
     const Tool tool = styled_tool();
-    if (!style_kinds(tool).size)
+    const StyleKinds kinds = style_kinds(tool);
+    if (!(size ? kinds.size : kinds.width))
         return false;
     if (_selected) {
-        const int size = styled_size(_base_width(tool), size_factor(level));
-        return _edit_selected([size](std::optional<Mark>& mark) { mark->width = size; });
+        const int width = styled_size(_base_width(tool), size ? size_factor(level) : width_factor(level));
+        return _edit_selected([width](std::optional<Mark>& mark) { mark->width = width; });
     }
-    if (tool == Tool::Text)
-        _next_text_size.reset();  // the band's size, not the last [ or ]
-    return _restyle_next([level](ToolStyle& style) { style.size_level = level; });
+    return _restyle_next([size, level](ToolStyle& style) { (size ? style.size_level : style.width_level) = level; });
 }
 
 bool AnnotationCanvas::choose_fill(Fill fill)

@@ -35,16 +35,14 @@ void AnnotationCanvas::zoom_to_fit()
 {
     if (!_snip_pixmap)
         return;
-    _zoom.reset();
-    ++_marks_serial;  // the layer is made again for the new place
+    _zoom.reset();  // the layer, made for another fit, is made again at the next paint
     _zoom_note->start(ZOOM_NOTE_MS);
     update();
 }
 
 void AnnotationCanvas::zoom_actual_size()
 {
-    if (const auto fit = _snip_fit())
-        _set_zoom(1.0 / devicePixelRatioF(), _pointer_on_canvas().value_or(rect().center()));
+    _set_zoom(1.0 / devicePixelRatioF(), _pointer_on_canvas().value_or(rect().center()));
 }
 
 void AnnotationCanvas::zoom_by(int steps, std::optional<QPoint> about)
@@ -67,11 +65,8 @@ void AnnotationCanvas::_set_zoom(double scale, const QPointF& about)
     const QPointF image_point = (about - QPointF(fit->rect.topLeft())) / fit->scale;
     _zoom = scale;
     _zoom_origin = about - image_point * scale;
-    // Where the snip is smaller than the canvas, or clamped, the fit says where it lies.
-    _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
-    ++_marks_serial;
+    _place_zoomed(QPointF());
     _zoom_note->start(ZOOM_NOTE_MS);
-    update();
 }
 
 std::optional<QPoint> AnnotationCanvas::_pointer_on_canvas() const
@@ -96,11 +91,8 @@ bool AnnotationCanvas::_pan(QMouseEvent* event)
         _idle();
         setCursor(_tool_cursor());
     } else if (event->type() == QEvent::MouseMove) {
-        _zoom_origin += QPointF(event->pos() - pan->at);
+        _place_zoomed(QPointF(event->pos() - pan->at));
         pan->at = event->pos();
-        _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
-        ++_marks_serial;
-        update();
     }
     return true;
 }
@@ -124,11 +116,18 @@ void AnnotationCanvas::wheelEvent(QWheelEvent* event)
         const QPointF by = across ? QPointF(turned.y(), 0) : turned;
         if (by.isNull())
             return;
-        _zoom_origin += by;
-        _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
-        ++_marks_serial;
-        update();
+        _place_zoomed(by);
     }
+}
+
+// Canvas pixels: the zoomed snip moved by, kept covering the canvas where it is
+// larger than it and centred where smaller (the fit says where it then lies). The
+// layer, made for another fit, is made again at the next paint.
+void AnnotationCanvas::_place_zoomed(const QPointF& by)
+{
+    _zoom_origin += by;
+    _zoom_origin = QPointF(_snip_fit()->rect.topLeft());
+    update();
 }
 
 void AnnotationCanvas::resizeEvent(QResizeEvent* event)
