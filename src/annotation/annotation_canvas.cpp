@@ -17,6 +17,10 @@ AnnotationCanvas::AnnotationCanvas(QWidget* parent)
     _zoom_note = new QTimer(this);
     _zoom_note->setSingleShot(true);
     connect(_zoom_note, &QTimer::timeout, this, [this]() { update(_zoom_note_area()); });
+    _exact_later = new QTimer(this);
+    _exact_later->setSingleShot(true);
+    _exact_later->setInterval(150);
+    connect(_exact_later, &QTimer::timeout, this, &AnnotationCanvas::_make_exact);
     connect(&_document, &MarkDocument::changed, this, &AnnotationCanvas::_show_change);
 }
 
@@ -79,7 +83,10 @@ void AnnotationCanvas::undo_last()
     if (_drag())
         _drop_selected();  // a drag under way ends first: undo then takes it back
     _select(std::nullopt);
-    if (_document.undo())
+    _walking = true;
+    const bool walked = _document.undo();
+    _walking = false;
+    if (walked)
         emit annotation_changed();
 }
 
@@ -89,7 +96,10 @@ void AnnotationCanvas::redo_last()
     if (_drag())
         _drop_selected();
     _select(std::nullopt);
-    if (_document.redo())
+    _walking = true;
+    const bool walked = _document.redo();
+    _walking = false;
+    if (walked)
         emit annotation_changed();
 }
 

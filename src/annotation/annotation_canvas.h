@@ -121,6 +121,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend struct AnnotationCanvasTestAccess;
@@ -199,6 +200,8 @@ private:
     // Brings the kept layer up to the marks after a change within image_area, or
     // (at_end) after one mark added on top; repaints that part of the canvas.
     void _marks_changed(const QRectF& image_area, bool at_end = false);
+    void _bring_along(const QRect& area, bool at_end = false);  // canvas pixels
+    void _forget_split();
     // Canvas pixels: area of target from the snip and the first count marks; marks
     // from..to drawn over target's area; area copied from source.
     void _compose(QImage& target, const QRect& area, int count);
@@ -208,9 +211,11 @@ private:
     void _lift(int index);
     void _lift_from_under(int index);
     bool _lifted_from_under() const;
-    void _ready_under(const QRect& area);  // canvas pixels
+    void _ready_under(int index, const QRect& area);  // canvas pixels
     void _land();
     void _put_back(int index, const QRectF& image_area);
+    void _put_between(int index, const QRectF& image_area);
+    void _make_exact();
     bool _walked_over_below(const MarkChange& change);
     // Canvas rectangle that image_area covers, with room for antialiasing (and a
     // selected mark's handles).
@@ -305,6 +310,11 @@ private:
     // shaped like the layer, and the canvas's part that it and _below hold so far.
     QImage _above;
     QRegion _lifted_ready;
+    // Where the layer was laid from those parts, within a level of exact, until the
+    // pause after the last undo or redo draws it afresh (canvas pixels).
+    QRegion _inexact;
+    QTimer* _exact_later = nullptr;
+    bool _walking = false;  // while undo or redo applies its edit
     Mark _lifted_from{Tool::None, QColor(), 0, {}};
     QPixmap _scaled;                    // the snip at the fit's size
     mutable KeptImages _flattened;      // the memory copies and saves flatten into

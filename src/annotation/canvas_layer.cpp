@@ -7,6 +7,7 @@
 #include "common/theme.h"
 
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +50,7 @@ const QImage& AnnotationCanvas::_finished_layer()
     _lifted.reset();
     _above = QImage();
     _below_for.reset();
+    _inexact = QRegion();
     _compose(_finished, rect(), _annotations.size());
     _finished_serial = _marks_serial;
     return _finished;
@@ -56,8 +58,13 @@ const QImage& AnnotationCanvas::_finished_layer()
 
 void AnnotationCanvas::_marks_changed(const QRectF& image_area, bool at_end)
 {
-    const QRect area = _canvas_area(image_area);
-    _below_for.reset();
+    _forget_split();
+    _bring_along(_canvas_area(image_area), at_end);
+}
+
+// Canvas pixels.
+void AnnotationCanvas::_bring_along(const QRect& area, bool at_end)
+{
     const bool layer_was_current = _finished_serial == _marks_serial;
     ++_marks_serial;
     if (_cached_painting && layer_was_current && _layer_fits() && _snip_fit() && !_lifted) {
@@ -69,6 +76,13 @@ void AnnotationCanvas::_marks_changed(const QRectF& image_area, bool at_end)
         _finished_serial = _marks_serial;
     }
     update(_cached_painting ? area : rect());
+}
+
+void AnnotationCanvas::_forget_split()
+{
+    _below_for.reset();
+    if (!_lifted)
+        _above = QImage();
 }
 
 // Canvas pixels until the transform; image pixels after it. The area of target
@@ -164,6 +178,11 @@ void AnnotationCanvas::_lift(int index)
 // may round a level apart from a fresh frame; the release draws the area afresh.)
 void AnnotationCanvas::_lift_from_under(int index)
 {
+    if (_below_for == index && !_above.isNull()) {  // kept since its last drag
+        _lifted = index;
+        _lifted_from = _annotations[index];
+        return;
+    }
     _below = QImage(_finished.size(), _finished.format());
     _below.setDevicePixelRatio(_finished.devicePixelRatio());
     _above = QImage(_finished.size(), QImage::Format_ARGB32_Premultiplied);
@@ -175,10 +194,9 @@ void AnnotationCanvas::_lift_from_under(int index)
 }
 
 // Canvas pixels.
-void AnnotationCanvas::_ready_under(const QRect& area)
+void AnnotationCanvas::_ready_under(int i, const QRect& area)
 {
     const QRegion missing = QRegion(area & rect()) - _lifted_ready;
-    const int i = *_lifted;
     for (const QRect& part : missing) {
         _compose(_below, part, i);
         QPainter clear(&_above);
@@ -203,15 +221,14 @@ void AnnotationCanvas::_land()
     const int i = *_lifted;
     if (_lifted_from_under()) {
         _lifted.reset();
-        _above = QImage();
-        _below = QImage();
         update(_lifted_ready);  // every place the drag showed it, from the exact layer
         // The layer still holds the marks as the press found them: drawn afresh where
         // the mark was and is, unless it stayed where it was.
         if (_annotations[i] != _lifted_from)
-            _marks_changed(mark_bounds(_lifted_from) | mark_bounds(_annotations[i]));
+            _bring_along(_canvas_area(mark_bounds(_lifted_from) | mark_bounds(_annotations[i])));
         else
             update(_canvas_area(mark_bounds(_lifted_from)));
+        _below_for = i;  // what lies under and over it still holds, for undo and redo
         return;
     }
     _lifted.reset();
@@ -234,14 +251,65 @@ void AnnotationCanvas::_put_back(int i, const QRectF& image_area)
     update(area);
 }
 
+void AnnotationCanvas::hideEvent(QHideEvent* event)
+{
+    // Nothing kept for a quick undo stays while the window is away.
+    if (!_lifted) {
+        _forget_split();
+        _below = QImage();
+    }
+    QWidget::hideEvent(event);
+}
+
 bool AnnotationCanvas::_walked_over_below(const MarkChange& edit)
 {
-    // A change to the mark on top that was last lifted (an undo or redo of its
-    // drag): what lies under it is kept, so only the mark is drawn again.
+    // A change to the mark that was last lifted (an undo or redo of its drag): what
+    // lies under it, and over it, is kept, so only the mark is drawn again.
     const int i = edit.index;
-    if (!_cached_painting || !_below_for || *_below_for != i || i != _annotations.size() - 1 ||
-        !edit.before || !edit.after || !_layer_fits() || _finished_serial != _marks_serial)
+    if (!_cached_painting || !_below_for || *_below_for != i || !edit.before || !edit.after ||
+        !_layer_fits() || _finished_serial != _marks_serial)
         return false;
-    _put_back(i, mark_bounds(*edit.before) | mark_bounds(*edit.after));
+    const QRectF area = mark_bounds(*edit.before) | mark_bounds(*edit.after);
+    if (i == _annotations.size() - 1)
+        _put_back(i, area);
+    else if (_walking && !_above.isNull())  // a pause makes it exact; other edits are at once
+        _put_between(i, area);
+    else
+        return false;
     return true;
+}
+
+// The layer's area made of what lies under mark i, the mark as it is now, and what
+// lies over it: within a level of a fresh frame where translucent edges overlap,
+// and drawn afresh once the user pauses.
+void AnnotationCanvas::_put_between(int i, const QRectF& image_area)
+{
+    const QRect area = _canvas_area(image_area) & rect();
+    _ready_under(i, area);
+    _copy_area(_finished, _below, area);
+    _draw_marks(_finished, area, i, i + 1);
+    QPainter over(&_finished);
+    over.translate(_finished_offset);
+    over.setClipRect(area);
+    const qreal dpr = _above.devicePixelRatio();
+    over.drawImage(QRectF(rect()), _above, QRectF(_finished_offset * dpr, size() * dpr));
+    over.end();
+    _finished_serial = ++_marks_serial;
+    update(area);
+    _inexact |= area;
+    _exact_later->start();
+}
+
+void AnnotationCanvas::_make_exact()
+{
+    if (_lifted) {
+        _exact_later->start();  // after the drag under way
+        return;
+    }
+    if (_cached_painting && _finished_serial == _marks_serial && _layer_fits() && _snip_fit())
+        for (const QRect& part : _inexact) {
+            _compose(_finished, part, _annotations.size());
+            update(part);
+        }
+    _inexact = QRegion();
 }

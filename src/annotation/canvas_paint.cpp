@@ -123,7 +123,7 @@ void AnnotationCanvas::_paint_snip(QPainter& p, const Fit& fit, const QRegion& d
     if (_cached_painting) {
         const QImage& finished = _finished_layer();
         if (_lifted_from_under())
-            _ready_under(dirty.boundingRect());
+            _ready_under(*_lifted, dirty.boundingRect());
         const qreal dpr = finished.devicePixelRatio();
         const QRectF source(_finished_offset * dpr, size() * dpr);
         p.drawImage(QRectF(rect()), finished, source);

@@ -51,6 +51,19 @@ QImage painted_from_scratch(const AnnotationCanvas& live)
         qWarning("the fresh canvas was never exposed");
     return on_screen(&fresh.window);
 }
+
+// The largest difference of one colour channel between two frames of one size.
+int levels_apart(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
 }  // namespace
 
 class TestCanvasPaint : public QObject {
@@ -215,7 +228,8 @@ private slots:
 
     // A mark under others, dragged: each frame lays it between what lies below and
     // what lies above, within a level of a fresh frame where translucent edges
-    // overlap; the release draws it exactly.
+    // overlap; the release draws it exactly. Undo and redo of that drag are laid the
+    // same way, and drawn exactly once the user pauses.
     void dragging_a_mark_under_others()
     {
         Host host;
@@ -233,23 +247,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
         const auto fit = fit_snip(QSize(700, 450), canvas.size());
         const QPoint edge = image_to_canvas(*fit, QPointF(100, 200)).toPoint();  // the rectangle's left side
-        send_mouse(&canvas, QEvent::MouseButtonPress, edge);
-        QVERIFY(canvas.has_selection() && *in.selected() == 0);
-        for (const QPoint by : {QPoint(30, 20), QPoint(80, -10), QPoint(140, 60)}) {
-            send_mouse(&canvas, QEvent::MouseMove, edge + by);
+        const auto within_a_level = [&]() {
             const QImage shown = on_screen(&host.window), fresh = painted_from_scratch(canvas);
-            QCOMPARE(shown.size(), fresh.size());
-            int worst = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x) {
-                    const QRgb a = shown.pixel(x, y), b = fresh.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b))});
-                }
-            QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+            return shown.size() == fresh.size() && levels_apart(shown, fresh) <= 1;
+        };
+        for (int round = 0; round < 2; ++round) {  // the second drag reuses what the first made
+            send_mouse(&canvas, QEvent::MouseButtonPress, edge);
+            QVERIFY(canvas.has_selection() && *in.selected() == 0);
+            for (const QPoint by : {QPoint(30, 20), QPoint(80, -10), QPoint(140, 60)}) {
+                send_mouse(&canvas, QEvent::MouseMove, edge + by);
+                QVERIFY(within_a_level());
+            }
+            send_mouse(&canvas, QEvent::MouseButtonRelease, edge + QPoint(140, 60));
+            QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+            canvas.undo_last();
+            QVERIFY(within_a_level());
+            canvas.redo_last();
+            QVERIFY(within_a_level());
+            canvas.undo_last();
+            QVERIFY(within_a_level());
+            QTRY_VERIFY(on_screen(&host.window) == painted_from_scratch(canvas));
         }
-        send_mouse(&canvas, QEvent::MouseButtonRelease, edge + QPoint(140, 60));
-        QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
+        canvas.redo_last();
+        canvas.hide();  // nothing kept for it while away; shown again, redo draws afresh
+        canvas.show();
         canvas.undo_last();
         QVERIFY_SAME_FRAME(on_screen(&host.window), painted_from_scratch(canvas));
     }
