@@ -21,6 +21,7 @@ reenter() {
 # it was given: the test unmounts what it mounted on its way out in any case.
 in_own_mounts() {
   [ -n "${VELQUIN_OWN_MOUNTS:-}" ] && return
+  needs_root "a mount namespace of its own"
   export VELQUIN_OWN_MOUNTS=1
   source "$SOURCE/scripts/lib/propagation.sh"
   reenter unshare --mount --propagation "$(mount_propagation)" -- bash "$0" "$@"
@@ -30,6 +31,7 @@ in_own_mounts() {
 in_xsession() {
   local size=$1
   shift
+  case $size in *+*) needs_root "a layout of monitors: a real Xorg in namespaces of its own" ;; esac
   if [ -z "${VELQUIN_IN_X:-}" ]; then
     VELQUIN_IN_X=1 reenter "$SOURCE/scripts/xsession" "$size" -- bash "$0" "$@"
   fi
@@ -42,6 +44,7 @@ in_desktop_session() {
   local session=$1 flag=$2 size=$3
   shift 3
   if [ -z "${!flag:-}" ]; then
+    needs_root "a desktop in namespaces of its own, run as the user nobody"
     export "$flag=1"
     reenter "$SOURCE/scripts/$session" "$size" -- env "$flag=1" VELQUIN_SOURCE="$SOURCE" VELQUIN_BIN="$BIN" \
       VELQUIN_GNOME_REMOTE="${VELQUIN_GNOME_REMOTE:-}" VELQUIN_KDE_REMOTE="${VELQUIN_KDE_REMOTE:-}" bash "$0" "$@"
@@ -77,6 +80,11 @@ fail() {
 skip() {
   echo "SKIP: $*"
   exit 77
+}
+
+# Namespaces, mounts and a second user are root's: anyone else skips the test.
+needs_root() {
+  [ "$(id -u)" -eq 0 ] || skip "needs root ($1); README, \"Tests that need root\""
 }
 
 cleanup_test() {

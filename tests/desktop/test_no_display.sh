@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Started where there is no graphical session: one plain line, status 1, no abort
-# and no core dump; scripts/run says so before building anything.
+# and no core dump; scripts/run builds (so a build over SSH works) and then says so.
 source "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
@@ -13,7 +13,12 @@ status=$?
 env DISPLAY=:4711 "$BIN" > "$WORK/out.log" 2>&1
 [ $? = 1 ] && grep -q "necesita una sesión gráfica" "$WORK/out.log" || fail "an unreachable display: $(cat "$WORK/out.log")"
 [ -z "$(ls "$WORK" | grep core)" ] || fail "a core dump was left"
-env -u DISPLAY -u WAYLAND_DISPLAY "$SOURCE/scripts/run" > "$WORK/run.log" 2>&1
-[ $? = 1 ] && [ "$(wc -l < "$WORK/run.log")" = 1 ] && grep -q "graphical session" "$WORK/run.log" ||
+# cmake stands in for the build: what scripts/run asks of it is recorded.
+mkdir "$WORK/stub"
+printf '#!/bin/sh\necho "$*" >> %s/cmake.log\n' "$WORK" > "$WORK/stub/cmake"
+chmod +x "$WORK/stub/cmake"
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$WORK/stub:$PATH" "$SOURCE/scripts/run" > "$WORK/run.log" 2>&1
+[ $? = 1 ] && [ "$(wc -l < "$WORK/run.log")" = 1 ] && grep -q "^Built build/velquin.*graphical session" "$WORK/run.log" ||
   fail "scripts/run said: $(cat "$WORK/run.log")"
+grep -q -- "--build build" "$WORK/cmake.log" || fail "scripts/run did not build: $(cat "$WORK/cmake.log")"
 echo "PASS"

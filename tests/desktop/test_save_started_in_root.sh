@@ -3,6 +3,7 @@
 # user cannot write: Ctrl+S then Enter saves in the Pictures folder, or at home where
 # there is none. Run as an ordinary user (nobody), as root may write "/".
 source "$(dirname "$0")/lib.sh"
+needs_root "another user: the program runs as nobody"
 in_xsession 900x600 "$@"
 
 program=$(program_for_others)

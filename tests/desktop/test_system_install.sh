@@ -3,6 +3,7 @@
 # folder takes no files of theirs, so mail writes to $XDG_RUNTIME_DIR/velquin instead
 # of failing, and quitting sweeps it there.
 source "$(dirname "$0")/lib.sh"
+needs_root "another user: the program runs as nobody"
 in_xsession 900x600 "$@"
 
 prefix="$WORK/usr"
