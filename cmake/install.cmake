@@ -41,10 +41,13 @@ configure_file(resources/velquin.1.in ${CMAKE_BINARY_DIR}/velquin.1 @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/velquin.1.gz
   COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/velquin.1 > ${CMAKE_BINARY_DIR}/velquin.1.gz
   DEPENDS ${CMAKE_BINARY_DIR}/velquin.1 VERBATIM)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
-  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/resources/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/changelog VERBATIM)
-add_custom_target(velquin_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/velquin.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+# A packaged revision's changelog is Debian's: changelog.Debian, its top entry this
+# package's version.
+configure_file(resources/changelog.in ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/changelog.Debian > ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian VERBATIM)
+add_custom_target(velquin_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/velquin.1.gz ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 install(FILES ${CMAKE_BINARY_DIR}/velquin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 foreach(size 48 64 128 256)
   install(FILES resources/icons/${size}x${size}/velquin.png
@@ -54,7 +57,7 @@ install(FILES resources/icons/scalable/velquin.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The licence and the changelog, where Debian looks for them.
-install(FILES resources/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES resources/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # In the Debian package: why lintian's notes on the program's own folder stand.
 option(VELQUIN_DEBIAN_PACKAGE "Install what only the Debian package carries" OFF)

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/command_line.h"
 
 #include "app/logo.h"
 #include "app/main_window.h"
@@ -168,6 +169,10 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
 
 int run_velquin(int& argc, char** argv)
 {
+    if (const auto answer = command_line_answer(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     prepare_process();
     const QString display = display_name(argc, argv);
     if (!graphical_session_available(qEnvironmentVariable("QT_QPA_PLATFORM"), display,

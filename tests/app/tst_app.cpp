@@ -1,4 +1,6 @@
 #include "app/about_dialog.h"
+#include "app/command_line.h"
+#include "app/keys_sheet.h"
 #include "app/logo.h"
 #include "app/splash.h"
 #include "app/startup.h"
@@ -164,6 +166,72 @@ private slots:
             AboutDialog unreadable;
             QVERIFY(unreadable.logo_label->pixmap(Qt::ReturnByValue).isNull());
         }
+    }
+
+    // --help and --version are answered wherever they stand; Qt's options, and a
+    // value that only looks like one, start the program as ever.
+    void command_line_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer_starts");  // empty: no answer
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("version") << QStringList{"--version"} << QString("Velquin " VELQUIN_VERSION "\n");
+        QTest::newRow("help") << QStringList{"--help"} << QString("Uso: velquin");
+        QTest::newRow("short help after Qt's") << QStringList{"-platform", "xcb", "-h"} << QString("Uso: velquin");
+        QTest::newRow("Qt's only") << QStringList{"-display", ":1"} << QString();
+        QTest::newRow("near miss") << QStringList{"--versions", "-help"} << QString();
+    }
+    void command_line()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer_starts);
+        std::vector<std::string> args;
+        for (const QString& a : arguments)
+            args.push_back(a.toStdString());
+        const auto answer = command_line_answer(args);
+        QCOMPARE(answer.has_value(), !answer_starts.isEmpty());
+        if (answer)
+            QVERIFY2(QString::fromStdString(*answer).startsWith(answer_starts), answer->c_str());
+    }
+
+    // The keys sheet is the list: the README's table and the manual's KEYS name each
+    // of its keys, and the manual names no key the sheet lacks.
+    void keys_agree_with_readme_and_manual()
+    {
+        const auto read = [](const char* path) {
+            QFile file(QStringLiteral(VELQUIN_SOURCE_DIR "/") + QLatin1String(path));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString readme = read("README.md");
+        QString manual = read("resources/velquin.1.in");
+        manual = manual.mid(manual.indexOf(QLatin1String(".SH KEYS")));
+        manual = manual.left(manual.indexOf(QLatin1String(".SH"), 4));
+        manual.replace(QLatin1String("\\(mi"), QStringLiteral("−")).replace(QLatin1String("\\-"), QStringLiteral("-"));
+        QVERIFY(!readme.isEmpty() && !manual.isEmpty());
+        const QString using_it = readme.mid(readme.indexOf(QLatin1String("## Using it")));
+        // The sheet's Spanish names of keys, as the English texts write them.
+        const QList<QPair<QString, QString>> english = {
+            {QStringLiteral("Mayús al arrastrar"), QStringLiteral("Shift while dragging")},
+            {QStringLiteral("Botón central al arrastrar"), QStringLiteral("middle button drag")},
+            {QStringLiteral("Mayús"), QStringLiteral("Shift")},
+            {QStringLiteral("rueda"), QStringLiteral("wheel")},
+        };
+        QSet<QString> sheet;
+        for (const KeyLine& line : key_lines()) {
+            QString keys = line.keys;
+            for (const auto& [es, en] : english)
+                keys.replace(es, en);
+            for (const QString& key : keys.split(QRegularExpression(QStringLiteral(",\\s*|\\s{2,}")), Qt::SkipEmptyParts))
+                sheet.insert(key.trimmed());
+        }
+        for (const QString& key : sheet) {
+            QVERIFY2(using_it.contains(key), qPrintable(QStringLiteral("README lacks ") + key));
+            QVERIFY2(manual.contains(key), qPrintable(QStringLiteral("the manual lacks ") + key));
+        }
+        const QRegularExpression entry(QStringLiteral("^\\.B (.+)$"), QRegularExpression::MultilineOption);
+        for (auto it = entry.globalMatch(manual); it.hasNext();)
+            for (QString key : it.next().captured(1).split(QRegularExpression(QStringLiteral(",\\s*| and "))))
+                QVERIFY2(sheet.contains(key.trimmed()), qPrintable(QStringLiteral("the sheet lacks ") + key));
     }
 
     void about_texts()

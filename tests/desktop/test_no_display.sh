@@ -13,6 +13,13 @@ status=$?
 env DISPLAY=:4711 "$BIN" > "$WORK/out.log" 2>&1
 [ $? = 1 ] && grep -q "necesita una sesión gráfica" "$WORK/out.log" || fail "an unreachable display: $(cat "$WORK/out.log")"
 [ -z "$(ls "$WORK" | grep core)" ] || fail "a core dump was left"
+# The shell's two questions are answered without a display and without starting.
+for asked in --version --help; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" "$asked" > "$WORK/out.log" 2>&1 || fail "$asked: status $?"
+done
+[ "$(env -u DISPLAY "$BIN" --version)" = "Velquin $(sed -n 's/^project(velquin VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")" ] ||
+  fail "--version said: $(env -u DISPLAY "$BIN" --version 2>&1)"
+grep -q "^Uso: velquin" "$WORK/out.log" || fail "--help said: $(cat "$WORK/out.log")"
 # cmake stands in for the build: what scripts/run asks of it is recorded.
 mkdir "$WORK/stub"
 printf '#!/bin/sh\necho "$*" >> %s/cmake.log\n' "$WORK" > "$WORK/stub/cmake"

@@ -8,10 +8,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velquin-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-deb=$("$SOURCE/scripts/package" 2> "$work/package.log" | tail -n1)
+# Built under the umask Debian gives a user (002): the package's modes stay Debian's.
+deb=$(umask 002 && "$SOURCE/scripts/package" 2> "$work/package.log" | tail -n1)
 [ -f "$deb" ] || { cat "$work/package.log" >&2; fail "no package built"; }
 version=$(sed -n 's/^project(velquin VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")
-[[ "$(basename "$deb")" == "velquin_${version}_$(dpkg --print-architecture).deb" ]] || fail "package named $(basename "$deb")"
+# The package's revision of the program's version; a Debian 12 build is marked so.
+package_version=$(dpkg-deb -f "$deb" Version)
+case "$(. /etc/os-release && echo "$VERSION_ID")" in
+  12) [[ "$package_version" == "${version}-"*"~deb12u1" ]] ;;
+  *) [[ "$package_version" == "${version}-"* && "$package_version" != *"~deb"* ]] ;;
+esac || fail "package version $package_version"
+[[ "$(basename "$deb")" == "velquin_${package_version}_$(dpkg --print-architecture).deb" ]] || fail "package named $(basename "$deb")"
 
 dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"
 root="$work/root"
@@ -21,7 +28,7 @@ private=$(dirname "$(readlink -f "$root/usr/bin/velquin")")
 for f in usr/share/applications/org.velquin.Velquin.desktop \
          usr/share/dbus-1/services/org.velquin.Velquin.service \
          usr/share/metainfo/org.velquin.Velquin.metainfo.xml \
-         usr/share/man/man1/velquin.1.gz usr/share/doc/velquin/copyright usr/share/doc/velquin/changelog.gz \
+         usr/share/man/man1/velquin.1.gz usr/share/doc/velquin/copyright usr/share/doc/velquin/changelog.Debian.gz \
          usr/share/icons/hicolor/48x48/apps/velquin.png usr/share/icons/hicolor/64x64/apps/velquin.png \
          usr/share/icons/hicolor/128x128/apps/velquin.png usr/share/icons/hicolor/256x256/apps/velquin.png \
          usr/share/icons/hicolor/scalable/apps/velquin.svg; do
@@ -31,6 +38,9 @@ grep -qx 'Exec=/usr/bin/velquin' "$root/usr/share/applications/org.velquin.Velqu
 grep -qx 'Exec=/usr/bin/velquin' "$root/usr/share/dbus-1/services/org.velquin.Velquin.service" || fail "service's Exec"
 grep -q "release version=\"$version\"" "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml" || fail "AppStream version"
 zcat "$root/usr/share/man/man1/velquin.1.gz" | grep -q "Velquin $version" || fail "man page version"
+zcat "$root/usr/share/doc/velquin/changelog.Debian.gz" | head -1 | grep -qF "velquin ($package_version)" ||
+  fail "the changelog's top entry is not this package's"
+grep -rq "example\.com" "$root/usr/share" && fail "a placeholder address: $(grep -rl "example\.com" "$root/usr/share")"
 dpkg-deb -f "$deb" Depends | grep -q libqt5widgets5 || fail "library dependencies not computed"
 
 # Relations: what X11 does not need is recommended, with a portal backend for each desktop.
