@@ -1,4 +1,5 @@
 #include "widgets/flat_controls.h"
+#include "widgets/output_glyphs.h"
 
 #include "common/theme.h"
 
@@ -96,7 +97,8 @@ void FlatIconButton::paintEvent(QPaintEvent*)
             const QString text = icon_text.isEmpty() ? _label : icon_text + ' ' + _label;
             p.setFont(QFont(UI_FONT, 10));
             p.drawText(rect(), Qt::AlignCenter, text);
-        } else {
+        } else if (fonts_draw(icon_text, p.font()) ||
+                   !draw_output_glyph(p, icon_text, QPoint(width() / 2, height() / 2))) {
             p.drawText(rect(), Qt::AlignCenter, icon_text);
         }
     }

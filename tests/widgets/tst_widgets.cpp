@@ -2,9 +2,11 @@
 #include "support/fake_desktop.h"
 #include "support/test_access.h"
 #include "widgets/flat_controls.h"
+#include "widgets/output_glyphs.h"
 #include "widgets/title_bar.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -163,6 +165,31 @@ private slots:
         QCOMPARE(image_of(&a), image_of(&b));
         // The handle is filled with its first stop's colour.
         QCOMPARE(QColor(image_of(&a).pixel(29, 24)), QColor(200, 180, 100));
+    }
+
+    // A character no font has is told apart from one a font draws; each output
+    // button's emoji has a flat stand-in of its own, and nothing else has one.
+    void output_glyphs_stand_in()
+    {
+        const QFont font(UI_FONT, 14);
+        QVERIFY(fonts_draw(QStringLiteral("A"), font));
+        QVERIFY(!fonts_draw(QString(QChar(0x0378)), font));  // unassigned: no font has it
+        QVERIFY(!fonts_draw(QString(), font));
+        QSet<QByteArray> drawings;
+        for (const char* emoji : {"📋", "💾", "✉", "🖨"}) {
+            QImage image(37, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            QVERIFY(draw_output_glyph(p, QString::fromUtf8(emoji), QPoint(18, 16)));
+            p.end();
+            drawings.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())));
+            if (qEnvironmentVariableIsSet("VELQUIN_KEEP_GLYPHS"))
+                image.scaled(148, 128).save(QStringLiteral("/tmp/glyph-%1.png").arg(drawings.size()));
+        }
+        QCOMPARE(drawings.size(), 4);
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        QPainter none(&image);
+        QVERIFY(!draw_output_glyph(none, QStringLiteral("✂"), QPoint(4, 4)));
     }
 
     void dropdown_paints_text_and_arrow()
