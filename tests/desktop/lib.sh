@@ -136,12 +136,17 @@ program_for_others() {
 # splash closing, the tray icon's tooltip fading, a box closing): then it looks
 # again. Fails, as xdotool does, when nothing is found.
 window_search() {
-  local answer _
+  local answer _ empty=0
   # On a loaded machine a search is slow and windows keep going meanwhile: a few
-  # searches in a row may end at an error (1 in 300 gave five) before one does not.
+  # searches in a row may end at an error (1 in 300 gave five) before one does not,
+  # and now and then one finds nothing without a word (1 in 31 runs): an empty
+  # answer is asked again twice before it counts.
   for _ in $(seq 20); do
     answer=$(xdotool search "$@" 2>&1)
-    [[ $answer == *"X Error"* ]] || break
+    [[ $answer == *"X Error"* ]] && continue
+    grep -qE '^[0-9]+$' <<< "$answer" && break
+    empty=$((empty + 1))
+    [ "$empty" -ge 3 ] && break
   done
   grep -E '^[0-9]+$' <<< "$answer"
 }
