@@ -222,6 +222,9 @@ void MainWindow::_init_shortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &MainWindow::_redo);
     }
+    auto* again = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
+    again->setContext(Qt::WindowShortcut);
+    connect(again, &QShortcut::activated, this, &MainWindow::_start_last_region);
     auto* keys = new QShortcut(QKeySequence(Qt::Key_F1), this);
     keys->setContext(Qt::WindowShortcut);
     connect(keys, &QShortcut::activated, this, &MainWindow::_show_keys);
@@ -241,6 +244,18 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 void MainWindow::request_capture()
 {
     _start_capture();
+}
+
+void MainWindow::request_last_region()
+{
+    _start_last_region();
+}
+
+void MainWindow::_start_last_region()
+{
+    const int delay_ms = capture_delay_ms(toolbar_row->combo_delay->currentIndex());
+    if (_capture->request_last_region(delay_ms) == CaptureAnswer::DialogOpen)
+        flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
 }
 
 void MainWindow::_on_mode_changed(int index)

@@ -52,10 +52,13 @@ public slots:
     // A capture asked for from outside the window (a key, the desktop), answered as
     // every request for a capture is (CaptureWorkflow::request).
     void request_capture();
+    // The last rectangle chosen, snipped again (CaptureWorkflow::request_last_region).
+    void request_last_region();
     void _on_mode_changed(int index);
     // Shows the drop-down's mode index as chosen, without starting a capture.
     void choose_mode(int index);
     void _start_capture();
+    void _start_last_region();
     void _do_capture();
     void _on_snip_taken(const QPixmap& pixmap);
     void _show_canvas();
@@ -91,6 +94,7 @@ public slots:
     void _tray_minimize();
     void _tray_restore();
     void _start_capture_from_tray();
+    void _offer_last_region();
     void _tray_quit();
     void _real_close();
     // Says once that the Print key belongs to another program: in the tray, or,
@@ -152,5 +156,6 @@ private:
     QSystemTrayIcon* _tray = nullptr;
     QTimer* _tray_watch = nullptr;  // runs while the window waits in the tray
     std::unique_ptr<QMenu> _tray_menu;
+    QAction* _again_action = nullptr;  // "Repetir última región", once there is one
     QPointer<KeysSheet> _keys_sheet;
 };

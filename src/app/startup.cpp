@@ -154,6 +154,11 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
             window.choose_mode(mode);
         capture();
     });
+    QObject::connect(&service, &ApplicationService::last_region_requested, &window, [&]() {
+        if (splash.running())
+            splash.skip();
+        window.request_last_region();
+    });
     QObject::connect(&print_key, &PrintKeyGrab::pressed, &window, capture);
     QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, capture);
     // A Wayland desktop passes keys on only through its portal, where it has one.

@@ -49,6 +49,9 @@ void MainWindow::_setup_tray()
     QAction* capture_action = _tray_menu->addAction(QStringLiteral("✂  Nueva captura"));
     connect(capture_action, &QAction::triggered, this, &MainWindow::_start_capture_from_tray);
     _tray_menu->addSeparator();
+    if (_capture->has_last_region())
+        _offer_last_region();
+    connect(_capture.get(), &CaptureWorkflow::last_region_kept, this, &MainWindow::_offer_last_region);
     QAction* quit_action = _tray_menu->addAction(QStringLiteral("Salir"));
     connect(quit_action, &QAction::triggered, this, &MainWindow::_tray_quit);
 
@@ -108,6 +111,16 @@ void MainWindow::_tray_minimize()
 void MainWindow::_tray_restore()
 {
     _capture->request_window();
+}
+
+void MainWindow::_offer_last_region()
+{
+    // Offered once there is a region to repeat, under "Nueva captura".
+    if (_again_action)
+        return;
+    _again_action = new QAction(QStringLiteral("Repetir última región"), _tray_menu.get());
+    connect(_again_action, &QAction::triggered, this, &MainWindow::_start_last_region);
+    _tray_menu->insertAction(_tray_menu->actions().value(2), _again_action);
 }
 
 void MainWindow::_start_capture_from_tray()

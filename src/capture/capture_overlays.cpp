@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-void CaptureWorkflow::_show_overlays(SnipMode mode, const ScreenCut& cut)
+void CaptureWorkflow::_show_overlays(SnipMode mode, const ScreenCut& cut, const QString& notice)
 {
     _ensure_overlays(mode);
     if (_overlays.empty()) {
@@ -36,6 +36,8 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const ScreenCut& cut)
     // window that the output with the keyboard gets after another one. On X11 it
     // has the keyboard back once all are shown; a Wayland desktop decides that.
     SnipOverlay* focused_overlay = _overlays[focused_index].get();
+    if (!notice.isEmpty())
+        focused_overlay->show_notice(notice);
     focused_overlay->start_with(pictures[focused_index]);
     for (size_t i = 0; i < _overlays.size(); ++i)
         if (i != focused_index)
@@ -70,6 +72,11 @@ void CaptureWorkflow::_ensure_overlays(SnipMode mode)
         auto overlay = std::make_unique<SnipOverlay>(mode, screen);
         connect(overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::_on_snip);
         connect(overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::_on_overlay_closed);
+        const SnipOverlay* taken_on = overlay.get();
+        connect(overlay.get(), &SnipOverlay::rectangle_taken, this, [this, taken_on](const QRect& device) {
+            if (QScreen* screen = taken_on->target_screen())
+                _keep_region({screen->name(), screen->geometry(), device});
+        });
         _overlays.push_back(std::move(overlay));
     }
 }

@@ -96,6 +96,16 @@ CaptureAnswer CaptureWorkflow::request(int delay_ms, SnipMode mode)
     return CaptureAnswer::Underway;
 }
 
+CaptureAnswer CaptureWorkflow::request_last_region(int delay_ms)
+{
+    const bool starts =
+        !QApplication::activeModalWidget() && (_stage == CaptureStage::Idle || _stage == CaptureStage::PortalOverdue);
+    const CaptureAnswer answer = request(delay_ms, SnipMode::Rectangular);
+    if (starts && answer == CaptureAnswer::Started)
+        _repeating = true;
+    return answer;
+}
+
 void CaptureWorkflow::request_window()
 {
     if (_stage == CaptureStage::Idle || _presence->place() != WindowPresence::Place::Aside) {
@@ -145,7 +155,7 @@ void CaptureWorkflow::_begin(int delay_ms, SnipMode mode)
 
 void CaptureWorkflow::prepare(SnipMode mode)
 {
-    if (_pictures->from_desktop()) {
+    if (_pictures->from_desktop() || _repeating) {  // no overlay to make ready
         _pictures->prepare(QGuiApplication::screens());
         return;
     }
@@ -235,10 +245,50 @@ void CaptureWorkflow::_on_pictures(SnipMode mode, const ScreenCut& cut)
         if (std::exchange(_stage, CaptureStage::Waiting) == CaptureStage::PortalOverdue)
             _presence->step_aside(true);
     }
-    if (mode != SnipOverlay::FULLSCREEN)
+    QString why;
+    if (std::exchange(_repeating, false)) {
+        if (!_snip_last_region(cut, &why))
+            _show_overlays(SnipMode::Rectangular, cut, why);
+    } else if (mode != SnipOverlay::FULLSCREEN) {
         _show_overlays(mode, cut);
-    else
+    } else {
         _take_full_screen(cut);
+    }
+}
+
+bool CaptureWorkflow::has_last_region()
+{
+    if (!std::exchange(_last_region_loaded, true))
+        _last_region = load_last_region(Desktop::current().settings_file());
+    return _last_region.has_value();
+}
+
+bool CaptureWorkflow::_snip_last_region(const ScreenCut& cut, QString* why)
+{
+    if (!has_last_region()) {
+        *why = QString::fromUtf8(NO_LAST_REGION_TEXT);
+        return false;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QVector<ScreenPlace> places;
+    for (QScreen* screen : screens)
+        places.append({screen->name(), screen->geometry()});
+    const std::optional<int> at = screen_of_region(*_last_region, places);
+    const QPixmap picture = at ? cut(screens[*at], false) : QPixmap();
+    if (picture.isNull() || !region_on_picture(*_last_region, picture.size())) {
+        *why = QString::fromUtf8(LAST_REGION_GONE_TEXT);
+        return false;
+    }
+    _on_snip(as_snip(picture.copy(_last_region->device)));
+    return true;
+}
+
+void CaptureWorkflow::_keep_region(const ScreenRegion& region)
+{
+    _last_region = region;
+    _last_region_loaded = true;
+    save_last_region(region, Desktop::current().settings_file());
+    emit last_region_kept();
 }
 
 void CaptureWorkflow::_on_pictures_failed(CaptureFailure why)
@@ -275,6 +325,7 @@ void CaptureWorkflow::_on_snip(const QPixmap& snip)
 void CaptureWorkflow::_finish(bool with_snip)
 {
     _stage = CaptureStage::Idle;
+    _repeating = false;
     _patience->stop();
     _presence->capture_over(with_snip);
     // Back in the tray (a capture from there, cancelled), the program keeps no

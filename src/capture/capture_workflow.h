@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/capture_failure.h"
+#include "capture/last_region.h"
 #include "capture/screen_pictures.h"
 #include "common/ids.h"
 #include "platform/screen_source.h"
@@ -77,6 +78,12 @@ public:
     // holds is closed instead: asking again is the way out of its question, unless
     // the window came back without an answer, when a new request replaces it).
     CaptureAnswer request(int delay_ms, SnipMode mode);
+    // The last rectangle chosen (this run or an earlier one) snipped again, after the
+    // delay and without an overlay; where there is none, or its screen is gone or
+    // changed, the overlay opens for a rectangle, saying why.
+    CaptureAnswer request_last_region(int delay_ms);
+    // Whether a rectangle was chosen, this run or an earlier one.
+    bool has_last_region();
     // The window asked for (a tray click, "Mostrar Velquin", the bus): at once, or,
     // during a capture, once it ends; the capture keeps the keyboard meanwhile.
     void request_window();
@@ -109,6 +116,8 @@ signals:
     // under it, the window and the dialog are in front (the answer to a request
     // made with a dialog open).
     void refused_for_dialog();
+    // A rectangle was chosen on the overlay: it is the last region from now on.
+    void last_region_kept();
 
 private:
     void _begin(int delay_ms, SnipMode mode);
@@ -132,7 +141,11 @@ private:
     QList<QScreen*> _overlay_screens() const;
     // Shows every overlay over its screen's picture. Every picture is cut before
     // any overlay shows (one frozen moment, and no overlay in another's picture).
-    void _show_overlays(SnipMode mode, const ScreenCut& cut);
+    void _show_overlays(SnipMode mode, const ScreenCut& cut, const QString& notice = QString());
+    // The last region cut from the pictures as the overlay would have cut it; false
+    // (the overlay opens instead, saying why) where it cannot be.
+    bool _snip_last_region(const ScreenCut& cut, QString* why);
+    void _keep_region(const ScreenRegion& region);
     SnipOverlay* _focused_overlay() const;
     // Any overlay that closes (a snip, Esc, a right click) closes them all.
     void _on_overlay_closed();
@@ -150,4 +163,7 @@ private:
     int _generation = 0;  // which capture a deferred step belongs to
     std::vector<std::unique_ptr<SnipOverlay>> _overlays;
     QTimer* _patience = nullptr;
+    bool _repeating = false;  // the capture under way snips the last region again
+    std::optional<ScreenRegion> _last_region;
+    bool _last_region_loaded = false;
 };

@@ -25,6 +25,8 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
         _draw_dimmed_picture(p, event->region());
     if (m.draw_marks)
         (this->*m.draw_marks)(p);
+    if (!_notice.isEmpty())
+        _draw_notice(p);
     p.end();
     trace_step("overlay painted");
     _painted_marks = _marks_area();
@@ -88,6 +90,20 @@ void SnipOverlay::_draw_dimensions(QPainter& p, const QRect& r)
     p.drawRoundedRect(label.box, 5, 5);
     p.setPen(Qt::white);
     p.drawText(label.baseline, label.text);
+}
+
+// Overlay coordinates: a box centred at the top, in the size label's colours.
+void SnipOverlay::_draw_notice(QPainter& p)
+{
+    const QFontMetrics metrics(dimension_label_font(), this);
+    const QSize box(metrics.horizontalAdvance(_notice) + 28, metrics.height() + 16);
+    const QRect at(QPoint((width() - box.width()) / 2, 24), box);
+    p.setFont(dimension_label_font());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(OLIVE_ACCENT));
+    p.drawRoundedRect(at, 6, 6);
+    p.setPen(Qt::white);
+    p.drawText(at, Qt::AlignCenter, _notice);
 }
 
 // ---- what a pointer move repaints -------------------------------------------

@@ -89,6 +89,13 @@ void SnipOverlay::reset(SnipMode snip_mode)
     _selection = Selection();
     _painted_marks = QRegion();
     _painted_undimmed = QRect();
+    _notice.clear();
+}
+
+void SnipOverlay::show_notice(const QString& text)
+{
+    _notice = text;
+    update();
 }
 
 void SnipOverlay::set_cached_painting(bool on)
@@ -202,6 +209,7 @@ void SnipOverlay::_rect_press(const QPointF& pointer)
     _selection.end_point = pos.toPoint();
     _selection.start_exact = _selection.end_exact = pos;
     _selection.drawing = true;
+    _notice.clear();
     update();
 }
 
@@ -218,10 +226,14 @@ void SnipOverlay::_rect_move(const QPointF& pointer)
 void SnipOverlay::_rect_release()
 {
     const QRect r = _get_selection_rect();
-    if (r.width() > 5 && r.height() > 5 && _screen_pixmap)
-        _take_snip_device(device_selection(_selection.start_exact, _selection.end_exact,
-                                           _screen_pixmap->devicePixelRatio()));
-    else
+    if (r.width() > 5 && r.height() > 5 && _screen_pixmap) {
+        const QRect device = device_selection(_selection.start_exact, _selection.end_exact,
+                                              _screen_pixmap->devicePixelRatio())
+                                 .intersected(QRect(QPoint(0, 0), _screen_pixmap->size()));
+        if (!device.isEmpty())
+            emit rectangle_taken(device);
+        _take_snip_device(device);
+    } else
         close();
 }
 

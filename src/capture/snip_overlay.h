@@ -69,8 +69,14 @@ public:
     // that tests and benchmarks compare against.
     void set_cached_painting(bool on);
 
+    // A line at the top of the overlay saying why it opened (the last region could
+    // not be snipped again), until the user starts a selection.
+    void show_notice(const QString& text);
+
 signals:
     void snip_taken(const QPixmap& snip);
+    // The rectangle a rectangle snip was cut from, in the picture's device pixels.
+    void rectangle_taken(const QRect& device);
     // The overlay went away, with a snip or without.
     void closed();
 
@@ -140,6 +146,7 @@ private:
     void _draw_dimmed_picture(QPainter& p, const QRegion& region);
     void _draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border);
     void _draw_dimensions(QPainter& p, const QRect& r);
+    void _draw_notice(QPainter& p);
     // Overlay coordinates of the marks drawn over the dimmed picture in the current
     // state, and of the area shown undimmed.
     QRegion _marks_area() const;
@@ -156,4 +163,5 @@ private:
 
     QRegion _painted_marks;
     QRect _painted_undimmed;
+    QString _notice;
 };

@@ -139,6 +139,10 @@ void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVaria
     ModeRequest request;
     const int own_action = capture_mode_names().indexOf(
         action_name.mid(int(qstrlen(ACTION_NEW_CAPTURE)) + 1));
+    if (action_name == QLatin1String(ACTION_NEW_CAPTURE_LAST_REGION) && parameter.isEmpty()) {
+        _service->_deliver([service = _service]() { emit service->last_region_requested(); });
+        return;
+    }
     if (action_name == QLatin1String(ACTION_NEW_CAPTURE))
         request = capture_mode_request(parameter);
     else if (own_action >= 0 && action_name == capture_action_for(capture_mode_names()[own_action]))

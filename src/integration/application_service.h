@@ -14,6 +14,8 @@
 constexpr const char APPLICATION_ID[] = "org.velquin.Velquin";     // bus name, desktop entry, Wayland app_id
 constexpr const char APPLICATION_PATH[] = "/org/velquin/Velquin";  // the name, as a path
 constexpr const char ACTION_NEW_CAPTURE[] = "new-capture";
+// The last rectangle chosen, snipped again without an overlay.
+constexpr const char ACTION_NEW_CAPTURE_LAST_REGION[] = "new-capture-last-region";
 
 // The capture modes a caller may name, in the order of the mode drop-down (a name's
 // position is the drop-down's index): rectangle, freeform, window, fullscreen.
@@ -63,6 +65,7 @@ signals:
     void activate_requested();
     // mode: the drop-down's index to capture in, or -1 for the mode chosen there.
     void capture_requested(int mode);
+    void last_region_requested();
 
 private:
     void _deliver(std::function<void()> request);

@@ -27,6 +27,20 @@ private slots:
         QCOMPARE(in.tray()->icon().availableSizes().value(0), QSize(37, 37));
     }
 
+    // Once a rectangle has been chosen, the menu offers it again, under the capture.
+    void menu_offers_the_last_region()
+    {
+        FakeDesktopScope fake;
+        MainWindow window;
+        MainWindowTestAccess in{window};
+        for (int i = 0; i < 2; ++i)
+            emit in.capture().last_region_kept();
+        QStringList texts;
+        for (QAction* action : in.tray_menu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+        QCOMPARE(texts, (QStringList{"Mostrar Velquin", "✂  Nueva captura", "Repetir última región", "--", "Salir"}));
+    }
+
     // The host's dropped items: only this process's own icons are shown again, and a
     // host that keeps dropping them is not fed forever.
     void dropped_items_data()

@@ -248,6 +248,14 @@ class Journey:
         param = "[]" if mode is None else "[<'%s'>]" % mode
         self.bus("ActivateAction", "new-capture", param, "{}")
 
+    def act_last_region(self):
+        # The last rectangle again: from the window's key or over the bus.
+        if self.rng.random() < 0.5:
+            if self.focus_main():
+                xdo("key", "ctrl+shift+n")
+        else:
+            self.bus("ActivateAction", "new-capture-last-region", "[]", "{}")
+
     def act_delay(self):
         if not self.click_control("delay", TOOLBAR_ROW):
             return
@@ -443,6 +451,7 @@ class Journey:
         ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
         ("delete_mark", 2), ("undo_redo", 2), ("steps", 2), ("text", 2), ("space", 2), ("return", 2), ("tab", 1),
         ("dialog_during_delay", 1), ("style_band", 2), ("clear", 1), ("zoom", 2), ("keys_sheet", 1),
+        ("last_region", 2),
     ]
 
     # ---- invariants -------------------------------------------------------------

@@ -13,7 +13,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QVariantList>("parameter");
-        QTest::addColumn<int>("mode");  // -2: refused, nothing started
+        QTest::addColumn<int>("mode");  // -2: refused, nothing started; -3: the last region again
         const auto text = [](const char* t) { return QVariantList{QString::fromLatin1(t)}; };
         QTest::newRow("new-capture") << "new-capture" << QVariantList() << -1;
         QTest::newRow("rectangle") << "new-capture" << text("rectangle") << 0;
@@ -23,6 +23,8 @@ private slots:
             << "new-capture" << QVariantList{QVariant::fromValue(QDBusVariant(QStringLiteral("fullscreen")))} << 3;
         QTest::newRow("the menu's freeform action") << "new-capture-freeform" << QVariantList() << 1;
         QTest::newRow("the menu's fullscreen action") << "new-capture-fullscreen" << QVariantList() << 3;
+        QTest::newRow("the last region") << "new-capture-last-region" << QVariantList() << -3;
+        QTest::newRow("the last region, with a mode") << "new-capture-last-region" << text("window") << -2;
         QTest::newRow("unknown mode") << "new-capture" << text("circle") << -2;
         QTest::newRow("a number") << "new-capture" << QVariantList{42} << -2;
         QTest::newRow("two modes") << "new-capture" << QVariantList{QStringLiteral("window"), QStringLiteral("window")} << -2;
@@ -41,9 +43,11 @@ private slots:
         auto& adaptor = *service.findChild<ApplicationAdaptor*>();
         QSignalSpy capture(&service, &ApplicationService::capture_requested);
         QSignalSpy activate(&service, &ApplicationService::activate_requested);
+        QSignalSpy again(&service, &ApplicationService::last_region_requested);
         adaptor.ActivateAction(action, parameter, {});
-        QCOMPARE(capture.count(), mode == -2 ? 0 : 1);
-        if (mode != -2)
+        QCOMPARE(capture.count(), mode >= -1 ? 1 : 0);
+        QCOMPARE(again.count(), mode == -3 ? 1 : 0);
+        if (mode >= -1)
             QCOMPARE(capture.first().first().toInt(), mode);
         QCOMPARE(activate.count(), 0);
     }

@@ -68,6 +68,7 @@ struct SnipOverlayTestAccess {
     std::optional<QRect>& highlighted_cell() { return o._selection.highlighted_window_rect; }
     std::optional<QPixmap>& picture() { return o._screen_pixmap; }
     QRect selection() const { return o._get_selection_rect(); }
+    const QString& notice() const { return o._notice; }
     // Makes `to` show exactly what `from` shows: its picture and selection state.
     static void copy_state(const SnipOverlay& from, SnipOverlay& to)
     {
@@ -86,6 +87,7 @@ struct MainWindowTestAccess {
     SnipMode& snip_mode() { return w._snip_mode; }
     const std::optional<QPixmap>& current_snip() const { return w.canvas->snip(); }
     SnipOverlay* overlay() const { return w._capture->overlay(); }
+    CaptureWorkflow& capture() { return *w._capture; }
     bool capturing() const { return w._capture->capturing(); }
     QColor pen_color() const { return w.canvas->pen_color(); }
     bool really_close() const { return w._really_close; }
