@@ -26,9 +26,14 @@ AnnotationCanvas::AnnotationCanvas(QWidget* parent)
 
 void AnnotationCanvas::set_snip(const QPixmap& pixmap)
 {
+    set_snip(pixmap, Surroundings(pixmap, QRect(QPoint(0, 0), pixmap.size())));
+}
+
+void AnnotationCanvas::set_snip(const QPixmap& pixmap, const Surroundings& around)
+{
     // A grab that yielded nothing leaves the canvas without a snip: placeholder, no strokes.
     _forget_gestures();
-    _document.start(pixmap);
+    _document.start(pixmap, around);
     _next_text_size.reset();
     _zoom.reset();  // a new snip shows whole
     ++_marks_serial;
@@ -51,6 +56,7 @@ void AnnotationCanvas::_forget_gestures()
 
 void AnnotationCanvas::set_tool(Tool tool)
 {
+    cancel_reframing();
     end_typing();
     _current_tool = tool;
     if (tool != TOOL_NONE)
@@ -105,6 +111,15 @@ void AnnotationCanvas::redo_last()
 
 void AnnotationCanvas::_show_change(const Edit& walked)
 {
+    if (walked.snip) {
+        // Another frame: another fit, a new layer; the zoom starts from the fit again.
+        _select(std::nullopt);
+        _forget_split();
+        _zoom.reset();
+        ++_marks_serial;
+        update();
+        return;
+    }
     const QRectF area = edit_area(walked);
     if (walked.changes.size() == 1) {
         const MarkChange& c = walked.changes[0];
@@ -169,6 +184,10 @@ std::optional<QPoint> AnnotationCanvas::_canvas_to_image(const QPoint& pos) cons
 
 void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
 {
+    if (_reframed()) {
+        _reframe_mouse(event);
+        return;
+    }
     if (_pan(event))
         return;
     if (event->button() != Qt::LeftButton)
@@ -196,6 +215,10 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent* event)
 
 void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    if (_reframed()) {
+        _reframe_mouse(event);
+        return;
+    }
     if (_pan(event))
         return;
     const auto point = _canvas_to_image(event->pos());
@@ -212,6 +235,10 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent* event)
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (_reframed()) {
+        _reframe_mouse(event);
+        return;
+    }
     if (_pan(event))
         return;
     if (event->button() != Qt::LeftButton)
@@ -233,7 +260,7 @@ void AnnotationCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void AnnotationCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (_drawn() || _drag())
+    if (_drawn() || _drag() || _reframed())
         return;
     end_typing();
     if (_current_tool == TOOL_NONE) {

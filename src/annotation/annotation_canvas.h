@@ -36,6 +36,8 @@ public:
     explicit AnnotationCanvas(QWidget* parent = nullptr);
 
     void set_snip(const QPixmap& pixmap);
+    // A snip with the frozen picture it was cut from, where it can be framed anew.
+    void set_snip(const QPixmap& pixmap, const Surroundings& around);
     void set_tool(Tool tool);
     void set_pen_color(const QColor& color);
     void clear_annotations();
@@ -92,6 +94,18 @@ public:
     void zoom_by(int steps, std::optional<QPoint> about = std::nullopt);
     // Snip pixels per device pixel, in per cent; nothing while fitted.
     std::optional<int> zoom_percent() const;
+
+    // Re-framing: the frozen picture round the snip, the frame pulled by its handles
+    // or moved a side at a time with the arrow keys (the side under the pointer; 10
+    // pixels with Shift); Enter or a double click applies it as one edit, Esc leaves
+    // the snip as it was. A snip with no picture round it can be cropped only.
+    bool start_reframing();
+    bool apply_reframing();
+    void cancel_reframing();
+    bool is_reframing() const { return _reframed() != nullptr; }
+    std::optional<QRect> reframing_frame() const;  // picture pixels
+    // The frozen picture packed away (the window went to the tray).
+    void pack_surroundings();
 
     // On (the default): keep the scaled snip with the finished marks drawn on it,
     // and repaint only the area a change touches. Off: every frame scales the snip
@@ -269,7 +283,29 @@ private:
     struct Panning {
         QPoint at;  // canvas pixels, where the pointer last was
     };
-    std::variant<Idle, Drawing, MarkDrag, Typing, Panning> _gesture;
+    // The snip being framed anew (picture pixels): the frame as the user has it, the
+    // part of the picture shown, and the handle a drag pulls (none: -1).
+    struct Reframing {
+        QRect frame;
+        QRect view;
+        int handle = -1;
+        QPoint pressed_at{};
+        QRect frame_at_press{};
+        QPointF pointer{};  // canvas pixels: the arrow keys move the side nearest it
+    };
+    std::variant<Idle, Drawing, MarkDrag, Typing, Panning, Reframing> _gesture;
+    Reframing* _reframed() { return std::get_if<Reframing>(&_gesture); }
+    const Reframing* _reframed() const { return std::get_if<Reframing>(&_gesture); }
+    // Re-framing: the view's fit, picture and canvas pixels each way, the handle at a
+    // canvas point, the mouse and keys, the painting.
+    Fit _reframe_fit(const Reframing& r) const;
+    QPointF _on_picture(const Reframing& r, const QPointF& canvas) const;
+    QRectF _on_canvas(const Reframing& r, const QRect& picture) const;
+    int _reframe_handle_at(const Reframing& r, const QPointF& p) const;
+    void _reframe_mouse(QMouseEvent* event);
+    bool _reframe_key(QKeyEvent* event);
+    void _paint_reframing(QPainter& p, const Reframing& r);
+    void _paint_reframe_hint(QPainter& p);
     Stroke* _stroke() { return _drawn() ? _drawn()->stroke ? &*_drawn()->stroke : nullptr : nullptr; }
     const Stroke* _stroke() const { return const_cast<AnnotationCanvas*>(this)->_stroke(); }
     Drawing* _drawn() { return std::get_if<Drawing>(&_gesture); }

@@ -38,6 +38,7 @@ void fill_canvas_menu(QMenu& menu, const AnnotationCanvas& canvas,
         ->setEnabled(canvas.can_redo());
     menu.addAction(QStringLiteral("Eliminar"), canvas_ptr, &AnnotationCanvas::delete_selected)
         ->setEnabled(canvas.has_selection());
+    add_reframe_action(menu, [canvas_ptr]() { canvas_ptr->start_reframing(); })->setEnabled(canvas.snip().has_value());
     menu.addSeparator();
     QAction* keys = menu.addAction(QStringLiteral("Atajos de teclado"), show_keys);
     keys->setShortcut(QKeySequence(Qt::Key_F1));

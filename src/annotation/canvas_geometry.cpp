@@ -107,3 +107,61 @@ QPainterPath near_runs(const QVector<QPoint>& points, const QRectF& area)
     }
     return path;
 }
+
+namespace {
+// Which sides each handle moves: left, top, right, bottom.
+constexpr bool HANDLE_SIDES[8][4] = {
+    {true, true, false, false},  {false, true, false, false}, {false, true, true, false},
+    {false, false, true, false}, {false, false, true, true},  {false, false, false, true},
+    {true, false, false, true},  {true, false, false, false},
+};
+}  // namespace
+
+QVector<QPoint> frame_handles(const QRect& frame)
+{
+    const int l = frame.left(), t = frame.top(), r = frame.left() + frame.width(),
+              b = frame.top() + frame.height(), cx = l + frame.width() / 2, cy = t + frame.height() / 2;
+    return {QPoint(l, t), QPoint(cx, t), QPoint(r, t), QPoint(r, cy),
+            QPoint(r, b), QPoint(cx, b), QPoint(l, b), QPoint(l, cy)};
+}
+
+QRect frame_dragged(const QRect& frame, int handle, const QPoint& by, const QRect& within)
+{
+    if (handle < 0 || handle >= 8)
+        return frame;
+    // Sides as edges between pixels: right and bottom one past the last pixel.
+    int l = frame.left(), t = frame.top(), r = l + frame.width(), b = t + frame.height();
+    const int wl = within.left(), wt = within.top(), wr = wl + within.width(), wb = wt + within.height();
+    const bool* sides = HANDLE_SIDES[handle];
+    if (sides[0])
+        l = std::clamp(l + by.x(), wl, r - 1);
+    if (sides[1])
+        t = std::clamp(t + by.y(), wt, b - 1);
+    if (sides[2])
+        r = std::clamp(r + by.x(), l + 1, wr);
+    if (sides[3])
+        b = std::clamp(b + by.y(), t + 1, wb);
+    return QRect(l, t, r - l, b - t);
+}
+
+QRect frame_side_moved(const QRect& frame, int side, int by, const QRect& within)
+{
+    constexpr int HANDLE_OF_SIDE[4] = {7, 1, 3, 5};
+    if (side < 0 || side >= 4)
+        return frame;
+    const QPoint step = side == 0 || side == 2 ? QPoint(by, 0) : QPoint(0, by);
+    return frame_dragged(frame, HANDLE_OF_SIDE[side], step, within);
+}
+
+int nearest_side(const QRectF& frame, const QPointF& p)
+{
+    const double d[4] = {std::abs(p.x() - frame.left()), std::abs(p.y() - frame.top()),
+                         std::abs(p.x() - frame.right()), std::abs(p.y() - frame.bottom())};
+    return int(std::min_element(d, d + 4) - d);
+}
+
+QRect reframe_view(const QRect& frame, const QSize& picture_size)
+{
+    const int dx = std::max(64, frame.width() / 4), dy = std::max(64, frame.height() / 4);
+    return frame.adjusted(-dx, -dy, dx, dy) & QRect(QPoint(0, 0), picture_size);
+}

@@ -7,6 +7,10 @@
 #include <QSize>
 #include <optional>
 
+// Half a handle's side (canvas pixels): the white squares a picked-up mark, or a
+// frame being pulled, shows at its corners.
+constexpr int HANDLE_HALF = 4;
+
 // Where the snip sits in the canvas: rectangle in canvas pixels, and canvas pixels per image pixel.
 struct Fit {
     QRect rect;
@@ -46,3 +50,19 @@ std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& sni
 // Stroked in one operation, it covers the pixels inside area exactly as the whole
 // polyline does, provided area was widened by the pen's reach.
 QPainterPath near_runs(const QVector<QPoint>& points, const QRectF& area);
+
+// Re-framing a snip on the picture it was cut from (picture pixels throughout).
+// The eight handles of a frame, clockwise from its top left corner; each moves the
+// sides it lies on. The sides: 0 left, 1 top, 2 right, 3 bottom.
+QVector<QPoint> frame_handles(const QRect& frame);
+// frame with handle moved by `by`, kept within `within` and at least a pixel wide
+// and high (a side never passes the one across).
+QRect frame_dragged(const QRect& frame, int handle, const QPoint& by, const QRect& within);
+// frame with one side moved by `by` pixels (outward negative for left and top, as
+// the axes run), kept as frame_dragged keeps it.
+QRect frame_side_moved(const QRect& frame, int side, int by, const QRect& within);
+// The side of frame nearest to p.
+int nearest_side(const QRectF& frame, const QPointF& p);
+// What the canvas shows round frame while it is re-framed: the frame with room to
+// grow (a quarter of its size, at least 64 pixels, each way), within the picture.
+QRect reframe_view(const QRect& frame, const QSize& picture_size);

@@ -12,7 +12,6 @@
 
 namespace {
 // Half a handle's side, in canvas pixels.
-constexpr int HANDLE_HALF = 4;
 
 }  // namespace
 
@@ -61,7 +60,9 @@ void AnnotationCanvas::paintEvent(QPaintEvent* event)
     const auto fit = _snip_fit();
     if (!_cached_painting || !fit)  // the finished-marks layer carries its own fill
         p.fillRect(rect(), QColor(CREAM_CANVAS));
-    if (!_snip_pixmap)
+    if (const Reframing* r = _reframed())
+        _paint_reframing(p, *r);
+    else if (!_snip_pixmap)
         _paint_placeholder(p);
     else if (fit)
         _paint_snip(p, *fit, event->region());

@@ -133,6 +133,11 @@ void AnnotationCanvas::_press_while_typing(const QPoint& point)
 
 void AnnotationCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (_reframed()) {
+        if (event->button() == Qt::LeftButton)
+            apply_reframing();
+        return;
+    }
     const auto point = _canvas_to_image(event->pos());
     if (event->button() == Qt::LeftButton && point && !_typed() && _current_tool == TOOL_NONE) {
         const std::optional<int> i = _mark_at(*point);
@@ -159,6 +164,10 @@ bool AnnotationCanvas::event(QEvent* event)
 
 void AnnotationCanvas::keyPressEvent(QKeyEvent* event)
 {
+    if (_reframed() && _reframe_key(event)) {
+        event->accept();
+        return;
+    }
     if (!_typed()) {
         QWidget::keyPressEvent(event);
         return;

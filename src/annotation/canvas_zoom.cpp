@@ -99,7 +99,7 @@ bool AnnotationCanvas::_pan(QMouseEvent* event)
 
 void AnnotationCanvas::wheelEvent(QWheelEvent* event)
 {
-    if (!_snip_pixmap || (!_zoom && !(event->modifiers() & Qt::ControlModifier))) {
+    if (!_snip_pixmap || _reframed() || (!_zoom && !(event->modifiers() & Qt::ControlModifier))) {
         QWidget::wheelEvent(event);
         return;
     }

@@ -33,7 +33,8 @@ Edit reversed(const Edit& edit)
         back.changes.append({c.index, c.after, c.before});
     }
     if (edit.snip)
-        back.snip = SnipChange{edit.snip->after, edit.snip->before};
+        back.snip = SnipChange{edit.snip->after, edit.snip->before, edit.snip->frame_after,
+                               edit.snip->frame_before};
     return back;
 }
 

@@ -15,10 +15,13 @@ struct MarkChange {
     std::optional<Mark> after;
 };
 
-// The snip itself replaced (a new frame round the same picture).
+// The snip itself replaced (a new frame round the same picture): the snips, and
+// their frames on the picture they were cut from (its pixels).
 struct SnipChange {
     QPixmap before;
     QPixmap after;
+    QRect frame_before{};
+    QRect frame_after{};
 };
 
 // One step for undo and redo: mark changes made in their order (so that Clear, or

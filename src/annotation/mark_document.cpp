@@ -5,8 +5,55 @@ MarkDocument::MarkDocument(QObject* parent)
 {
 }
 
+Surroundings::Surroundings(const QPixmap& picture, const QRect& frame)
+    : _picture(picture), _size(picture.size()), _frame(frame)
+{
+}
+
+QPixmap Surroundings::picture() const
+{
+    if (_picture.isNull() && !_packed.isEmpty()) {
+        const QByteArray pixels = qUncompress(_packed);
+        QImage image(_size, _format);
+        if (!image.isNull() && pixels.size() == image.sizeInBytes())
+            std::copy(pixels.begin(), pixels.end(), reinterpret_cast<char*>(image.bits()));
+        _picture = QPixmap::fromImage(image);
+    }
+    return _picture;
+}
+
+void Surroundings::pack()
+{
+    if (_picture.isNull())
+        return;
+    const QImage image = _picture.toImage();
+    _format = image.format();
+    // The fastest level: a screen's picture packs well, and this runs as the window hides.
+    _packed = qCompress(image.constBits(), int(image.sizeInBytes()), 1);
+    _picture = QPixmap();
+}
+
+qint64 Surroundings::kept_bytes() const
+{
+    if (!_picture.isNull())
+        return qint64(_picture.width()) * _picture.height() * 4;
+    return _packed.size();
+}
+
+QRect frame_within(const QRect& frame, const QSize& picture_size)
+{
+    const QRect kept = frame.normalized() & QRect(QPoint(0, 0), picture_size);
+    return kept.isEmpty() ? QRect() : kept;
+}
+
 void MarkDocument::start(const QPixmap& snip)
 {
+    start(snip, Surroundings(snip, QRect(QPoint(0, 0), snip.size())));
+}
+
+void MarkDocument::start(const QPixmap& snip, const Surroundings& around)
+{
+    _around = around;
     if (snip.isNull())
         _snip.reset();
     else
@@ -22,8 +69,10 @@ bool MarkDocument::_apply(const Edit& edit)
     const bool bounds_in_step = !_bounds_stale && _bounds.size() == _marks.size();
     if (!apply_edit(_marks, edit, true))
         return false;
-    if (edit.snip)
+    if (edit.snip) {
         _snip = edit.snip->after;
+        _around.set_frame(edit.snip->frame_after);
+    }
     if (bounds_in_step)
         _bounds_follow(edit);
     else
@@ -112,6 +161,29 @@ bool MarkDocument::clear()
     for (int i = _marks.size() - 1; i >= 0; --i)
         all.changes.append({i, _marks[i], std::nullopt});
     return commit(all);
+}
+
+bool MarkDocument::reframe(const QRect& frame)
+{
+    const QRect old = _around.frame();
+    if (!_snip || frame.isEmpty() || frame == old || frame_within(frame, _around.size()) != frame)
+        return false;
+    QPixmap snip = _around.picture().copy(frame);
+    snip.setDevicePixelRatio(_snip->devicePixelRatio());
+    Edit edit;
+    edit.snip = SnipChange{*_snip, snip, old, frame};
+    // Image pixels follow the frame's corner: a mark stays on the picture's pixels.
+    const QPoint by = old.topLeft() - frame.topLeft();
+    if (!by.isNull()) {
+        edit.changes.reserve(_marks.size());
+        for (int i = 0; i < _marks.size(); ++i) {
+            Mark moved = _marks[i];
+            for (QPoint& p : moved.points)
+                p += by;
+            edit.changes.append({i, _marks[i], moved});
+        }
+    }
+    return commit(edit);
 }
 
 const QVector<QRectF>& MarkDocument::all_bounds() const

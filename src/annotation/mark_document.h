@@ -10,6 +10,32 @@
 #include <QVector>
 #include <optional>
 
+// The frozen picture a snip was cut from, and where: the snip can be framed anew
+// within it. Kept packed (compressed) while nobody looks at it.
+class Surroundings {
+public:
+    Surroundings() = default;
+    Surroundings(const QPixmap& picture, const QRect& frame);
+    // The picture (unpacked again if it was packed); its size without unpacking.
+    QPixmap picture() const;
+    QSize size() const { return _size; }
+    QRect frame() const { return _frame; }
+    void set_frame(const QRect& frame) { _frame = frame; }
+    void pack();
+    bool packed() const { return !_packed.isEmpty(); }
+    qint64 kept_bytes() const;
+
+private:
+    mutable QPixmap _picture;
+    QByteArray _packed;  // its pixels, compressed, while _picture is not kept
+    QSize _size;
+    QImage::Format _format = QImage::Format_Invalid;
+    QRect _frame;
+};
+
+// Picture pixels: frame kept within a picture of picture_size, at least one pixel.
+QRect frame_within(const QRect& frame, const QSize& picture_size);
+
 class MarkDocument : public QObject {
     Q_OBJECT
 public:
@@ -18,8 +44,17 @@ public:
     const std::optional<QPixmap>& snip() const { return _snip; }
     const QVector<Mark>& marks() const { return _marks; }
 
-    // A new snip (none for a null pixmap): no marks, nothing to undo or redo.
+    // A new snip (none for a null pixmap): no marks, nothing to undo or redo. around:
+    // the picture it was cut from and where; without one, the snip is its own (it
+    // can be cropped only).
     void start(const QPixmap& snip);
+    void start(const QPixmap& snip, const Surroundings& around);
+    const Surroundings& surroundings() const { return _around; }
+    Surroundings& surroundings() { return _around; }
+    // The snip framed anew on its picture (picture pixels), as one edit: the marks
+    // keep their place on the picture (a mark the frame leaves out stays, unseen).
+    // False when the frame is the same or leaves the picture.
+    bool reframe(const QRect& frame);
 
     // Applies edit, records it (emptying what redo could bring back) and reports it.
     // False, with nothing changed, where the marks do not hold what it expects.
@@ -62,6 +97,7 @@ private:
     QVector<Mark>& _marks_behind_history();
 
     std::optional<QPixmap> _snip;
+    Surroundings _around;
     QVector<Mark> _marks;
     EditHistory _history;
     mutable QVector<QRectF> _bounds;

@@ -16,6 +16,7 @@ QVector<KeyLine> key_lines()
         {QStringLiteral("Ctrl+S"), QStringLiteral("Guardar")},
         {QStringLiteral("Ctrl+Z"), QStringLiteral("Deshacer")},
         {QStringLiteral("Ctrl+Y, Ctrl+Mayús+Z"), QStringLiteral("Rehacer")},
+        {QKeySequence(REFRAME_KEY).toString(QKeySequence::NativeText), QString::fromUtf8(REFRAME_LABEL)},
     };
     for (const ToolPresentation& row : tool_presentations())
         if (row.key)

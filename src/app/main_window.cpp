@@ -142,6 +142,7 @@ void MainWindow::_connect_toolbar()
     connect(row->combo_mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::_on_mode_changed);
     connect(row, &ToolbarRow::tool_chosen, this, &MainWindow::_set_tool);
+    connect(row, &ToolbarRow::reframe_chosen, this, &MainWindow::_reframe);
     connect(row->btn_color, &QPushButton::clicked, this, &MainWindow::_pick_color);
     connect(row->btn_undo, &QPushButton::clicked, this, &MainWindow::_undo);
     connect(row->btn_clear, &QPushButton::clicked, this, &MainWindow::_clear_annotations);
@@ -288,7 +289,12 @@ void MainWindow::_do_capture()
 
 void MainWindow::_accept_snip(const QPixmap& pixmap)
 {
-    canvas->set_snip(pixmap);
+    // A snip of a capture comes with the frozen picture round it, for re-framing.
+    const auto& place = _capture->snip_place();
+    if (place && place->cut.size() == pixmap.size())
+        canvas->set_snip(pixmap, Surroundings(place->picture, place->cut));
+    else
+        canvas->set_snip(pixmap);
     _set_tool(AnnotationCanvas::TOOL_NONE);
     _enable_action_buttons(true);
     _show_canvas();

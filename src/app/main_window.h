@@ -74,6 +74,8 @@ public slots:
     void _clear_annotations();
     void _on_annotation_changed();
     void _show_canvas_menu(const QPoint& global_pos);
+    // The snip framed anew on the picture it was cut from (C, the menus).
+    void _reframe();
     // The style band: shown for the chosen tool or the picked-up mark, its choices
     // handed to the canvas, the tools' styles kept between runs.
     void _show_style_band();

@@ -121,6 +121,12 @@ void MainWindow::_on_annotation_changed()
     _show_style_band();
 }
 
+void MainWindow::_reframe()
+{
+    _set_tool(AnnotationCanvas::TOOL_NONE);
+    canvas->start_reframing();
+}
+
 void MainWindow::_show_canvas_menu(const QPoint& global_pos)
 {
     auto* menu = new QMenu(this);
@@ -168,6 +174,10 @@ bool MainWindow::_markup_key(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight) {
         canvas->resize_text(event->key() == Qt::Key_BracketRight ? 1 : -1);
+        return true;
+    }
+    if (event->key() == REFRAME_KEY) {
+        _reframe();
         return true;
     }
     if (const auto tool = tool_for_key(event->key())) {

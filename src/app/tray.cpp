@@ -1,5 +1,6 @@
 // Tray residency: the icon, its menu, hiding to the tray and the real close.
 #include "app/main_window.h"
+#include "annotation/annotation_canvas.h"
 
 #include "platform/desktop.h"
 #include "platform/window_presence.h"
@@ -103,6 +104,7 @@ void MainWindow::_tray_minimize()
     // Put away in the tray, the program keeps no screen-sized buffer.
     if (!_capture->capturing())
         _capture->release_overlay();
+    canvas->pack_surroundings();  // the frozen picture round the snip, compressed
     _tray->showMessage(QStringLiteral("Velquin"),
                        QStringLiteral("Minimizado al sistema. Clic para restaurar."),
                        QSystemTrayIcon::Information, 1500);

@@ -72,6 +72,9 @@ void CaptureWorkflow::_ensure_overlays(SnipMode mode)
         auto overlay = std::make_unique<SnipOverlay>(mode, screen);
         connect(overlay.get(), &SnipOverlay::snip_taken, this, &CaptureWorkflow::_on_snip);
         connect(overlay.get(), &SnipOverlay::closed, this, &CaptureWorkflow::_on_overlay_closed);
+        connect(overlay.get(), &SnipOverlay::cut_from, this, [this](const QPixmap& picture, const QRect& cut) {
+            _snip_place = SnipPlace{as_snip(picture), cut};
+        });
         const SnipOverlay* taken_on = overlay.get();
         connect(overlay.get(), &SnipOverlay::rectangle_taken, this, [this, taken_on](const QRect& device) {
             if (QScreen* screen = taken_on->target_screen())

@@ -138,6 +138,7 @@ void CaptureWorkflow::_to_front()
 void CaptureWorkflow::_begin(int delay_ms, SnipMode mode)
 {
     trace_start();
+    _snip_place.reset();
     _stage = CaptureStage::Waiting;
     const int generation = ++_generation;
     _presence->step_aside(_pictures->from_desktop());
@@ -215,6 +216,7 @@ void CaptureWorkflow::take(SnipMode mode)
 {
     if (_dialog_in_the_way())
         return;
+    _snip_place.reset();
     if (_stage == CaptureStage::Idle)
         _stage = CaptureStage::Waiting;  // taken at once, without a request's wait
     _forget_request();  // a request still out is closed: the newest capture counts
@@ -279,6 +281,7 @@ bool CaptureWorkflow::_snip_last_region(const ScreenCut& cut, QString* why)
         *why = QString::fromUtf8(LAST_REGION_GONE_TEXT);
         return false;
     }
+    _snip_place = SnipPlace{as_snip(picture), _last_region->device};
     _on_snip(as_snip(picture.copy(_last_region->device)));
     return true;
 }
@@ -318,6 +321,7 @@ void CaptureWorkflow::_take_full_screen(const ScreenCut& cut)
 void CaptureWorkflow::_on_snip(const QPixmap& snip)
 {
     emit snip_taken(snip);
+    _snip_place.reset();  // told with the snip, to whoever took it
     _close_overlays();
     _finish(true);
 }

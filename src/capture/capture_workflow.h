@@ -84,6 +84,14 @@ public:
     CaptureAnswer request_last_region(int delay_ms);
     // Whether a rectangle was chosen, this run or an earlier one.
     bool has_last_region();
+    // While snip_taken is told: the frozen picture the snip was cut from (as a snip:
+    // its device pixels) and where; none for a free-form or whole-screen snip, which
+    // are their own.
+    struct SnipPlace {
+        QPixmap picture;
+        QRect cut;
+    };
+    const std::optional<SnipPlace>& snip_place() const { return _snip_place; }
     // The window asked for (a tray click, "Mostrar Velquin", the bus): at once, or,
     // during a capture, once it ends; the capture keeps the keyboard meanwhile.
     void request_window();
@@ -166,4 +174,5 @@ private:
     bool _repeating = false;  // the capture under way snips the last region again
     std::optional<ScreenRegion> _last_region;
     bool _last_region_loaded = false;
+    std::optional<SnipPlace> _snip_place;
 };

@@ -279,7 +279,9 @@ void SnipOverlay::_take_snip_device(const QRect& device)
 {
     const QRect cut = device.intersected(QRect(QPoint(0, 0), _screen_pixmap->size()));
     // An empty cut would make QPixmap::copy return the whole picture.
-    if (!cut.isEmpty())
+    if (!cut.isEmpty()) {
+        emit cut_from(*_screen_pixmap, cut);
         emit snip_taken(as_snip(_screen_pixmap->copy(cut)));
+    }
     close();
 }

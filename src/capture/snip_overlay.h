@@ -77,6 +77,9 @@ signals:
     void snip_taken(const QPixmap& snip);
     // The rectangle a rectangle snip was cut from, in the picture's device pixels.
     void rectangle_taken(const QRect& device);
+    // A rectangle's or a grid cell's snip: the picture it was cut from and where
+    // (device pixels), just before snip_taken.
+    void cut_from(const QPixmap& picture, const QRect& device);
     // The overlay went away, with a snip or without.
     void closed();
 

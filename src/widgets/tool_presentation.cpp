@@ -104,6 +104,16 @@ QAction* add_tool_action(QMenu& menu, Tool tool, const std::function<void()>& ch
     return action;
 }
 
+QAction* add_reframe_action(QMenu& menu, const std::function<void()>& choose)
+{
+    QAction* action = menu.addAction(QString::fromUtf8(REFRAME_LABEL));
+    QObject::connect(action, &QAction::triggered, &menu, [choose]() { choose(); });
+    action->setShortcut(QKeySequence(REFRAME_KEY));
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    return action;
+}
+
 QIcon tool_icon(Tool tool)
 {
     // The button's glyph alone: the square round its centre, where it draws it.

@@ -51,3 +51,9 @@ QIcon tool_icon(Tool tool);
 class QAction;
 class QMenu;
 QAction* add_tool_action(QMenu& menu, Tool tool, const std::function<void()>& choose);
+
+// Framing the snip anew: no tool, but offered beside them (the shapes menu, the
+// canvas's menu, the keys sheet) under its name and key.
+constexpr const char REFRAME_LABEL[] = "Reencuadrar";
+constexpr int REFRAME_KEY = Qt::Key_C;
+QAction* add_reframe_action(QMenu& menu, const std::function<void()>& choose);

@@ -99,6 +99,8 @@ void ToolbarRow::_add_mark_controls()
     shapes_menu = new QMenu(btn_shapes);
     for (Tool tool : shape_tools())
         add_tool_action(*shapes_menu, tool, [this, tool]() { emit tool_chosen(tool); });
+    shapes_menu->addSeparator();
+    add_reframe_action(*shapes_menu, [this]() { emit reframe_chosen(); });
     connect(btn_shapes, &QPushButton::clicked, this, [this]() {
         shapes_menu->popup(btn_shapes->mapToGlobal(QPoint(0, btn_shapes->height())));
     });

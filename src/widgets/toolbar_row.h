@@ -41,6 +41,8 @@ public:
 
 signals:
     void tool_chosen(Tool tool);
+    // "Reencuadrar", from the shapes menu.
+    void reframe_chosen();
 
 private:
     void _add_capture_controls();

@@ -105,10 +105,13 @@ private slots:
         QCOMPARE(bar.btn_cover->selected, tool == Tool::Cover);
         QCOMPARE(bar.btn_shapes->tool_type, glyph);
         QVERIFY(!bar.btn_pen->selected && !bar.btn_highlighter->selected && !bar.btn_eraser->selected);
-        // The menu offers the shapes, each with its name, its glyph and its key.
+        // The menu offers the shapes, each with its name, its glyph and its key, then
+        // re-framing with its key.
         const QList<QAction*> items = bar.shapes_menu->actions();
         const QVector<Tool> shapes = shape_tools();
-        QCOMPARE(items.size(), shapes.size());
+        QCOMPARE(items.size(), shapes.size() + 2);
+        QVERIFY(items[shapes.size()]->isSeparator());
+        QCOMPARE(items.last()->text() + " " + items.last()->shortcut().toString(), QStringLiteral("Reencuadrar C"));
         for (int i = 0; i < shapes.size(); ++i) {
             QCOMPARE(items[i]->text(), tool_label(shapes[i]));
             QCOMPARE(items[i]->shortcut().toString(), tool_key_text(shapes[i]));
@@ -169,6 +172,7 @@ private slots:
         expected << "Deshacer"
                  << "Rehacer (off)"
                  << "Eliminar (off)"
+                 << "Reencuadrar C"
                  << "Atajos de teclado F1";
         QCOMPARE(texts, expected);
         menu.actions().last()->trigger();

@@ -101,6 +101,71 @@ private slots:
 
     // A change shown while a gesture runs is not recorded until it settles, and
     // settles only onto what the marks hold.
+    // A snip framed anew on its picture: cropped or grown, the marks stay on the
+    // picture's pixels (one the frame leaves out is kept, unseen), and undo and redo
+    // give back the snip, its frame and the marks; frames off the picture are refused.
+    void reframing()
+    {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                picture.setPixel(x, y, qRgb(x, y, 7));
+        const QRect first(50, 20, 100, 60);
+        MarkDocument doc;
+        doc.start(QPixmap::fromImage(picture.copy(first)), Surroundings(QPixmap::fromImage(picture), first));
+        const Mark dot{Tool::Number, Qt::red, 3, {QPoint(10, 10)}, 1};
+        const Mark far{Tool::Rectangle, Qt::blue, 3, {QPoint(90, 50), QPoint(99, 59)}};
+        QVERIFY(doc.commit(Edit(0, std::nullopt, dot)));
+        QVERIFY(doc.commit(Edit(1, std::nullopt, far)));
+        QSignalSpy changed(&doc, &MarkDocument::changed);
+
+        const QRect grown(10, 0, 150, 100);  // outward, left and up
+        QVERIFY(doc.reframe(grown));
+        QCOMPARE(doc.snip()->toImage(), picture.copy(grown));
+        QCOMPARE(doc.surroundings().frame(), grown);
+        QCOMPARE(doc.marks()[0].points[0], QPoint(50, 30));  // the same picture pixel
+        QVERIFY(changed.last().first().value<Edit>().snip);
+
+        const QRect cropped(12, 2, 40, 40);  // leaves the rectangle out
+        QVERIFY(doc.reframe(cropped));
+        QCOMPARE(doc.snip()->size(), QSize(40, 40));
+        QCOMPARE(doc.marks().size(), 2);
+        QCOMPARE(doc.marks()[0].points[0], QPoint(48, 28));
+        QCOMPARE(doc.marks()[0].number, 1);
+
+        QVERIFY(doc.undo());
+        QVERIFY(doc.undo());
+        QCOMPARE(doc.snip()->toImage(), picture.copy(first));
+        QCOMPARE(doc.surroundings().frame(), first);
+        QCOMPARE(doc.marks()[0], dot);
+        QCOMPARE(doc.marks()[1], far);
+        QVERIFY(doc.redo());
+        QCOMPARE(doc.surroundings().frame(), grown);
+
+        for (const QRect& refused : {grown, QRect(-1, 0, 50, 50), QRect(150, 0, 51, 10), QRect(0, 0, 0, 5)})
+            QVERIFY2(!doc.reframe(refused), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(refused.x()).arg(refused.y()).arg(refused.width()).arg(refused.height())));
+
+        // Packed while nobody looks, and the same picture when framed again.
+        doc.surroundings().pack();
+        QVERIFY(doc.surroundings().packed());
+        QVERIFY(doc.surroundings().kept_bytes() < 200 * 100 * 4);
+        QVERIFY(doc.reframe(QRect(0, 0, 200, 100)));
+        QCOMPARE(doc.snip()->toImage(), picture);
+    }
+
+    // A snip that came with no picture round it is its own: it can be cropped only.
+    void reframing_a_snip_of_its_own()
+    {
+        QPixmap snip(80, 60);
+        snip.fill(Qt::transparent);
+        MarkDocument doc;
+        doc.start(snip);
+        QVERIFY(!doc.reframe(QRect(-5, 0, 85, 60)));
+        QVERIFY(doc.reframe(QRect(5, 5, 20, 20)));
+        QVERIFY(doc.snip()->hasAlphaChannel());
+        QCOMPARE(doc.snip()->size(), QSize(20, 20));
+    }
+
     void shown_changes_settle_once()
     {
         MarkDocument doc;

@@ -248,6 +248,21 @@ class Journey:
         param = "[]" if mode is None else "[<'%s'>]" % mode
         self.bus("ActivateAction", "new-capture", param, "{}")
 
+    def act_reframe(self):
+        # C, a side or corner pulled somewhere, the keys, then Enter, a double click or Esc.
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+            return
+        xdo("key", "c")
+        x, y = self.canvas_point(main)
+        xdo("mousemove", x, y, "mousedown", "1", "mousemove", x - 30, y - 20, "mouseup", "1")
+        xdo("key", self.rng.choice(["Left", "Right", "Up", "shift+Down"]))
+        end = self.rng.choice(["Return", "Escape", "double"])
+        if end == "double":
+            xdo("click", "--repeat", "2", "1")
+        else:
+            xdo("key", end)
+
     def act_last_region(self):
         # The last rectangle again: from the window's key or over the bus.
         if self.rng.random() < 0.5:
@@ -451,7 +466,7 @@ class Journey:
         ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
         ("delete_mark", 2), ("undo_redo", 2), ("steps", 2), ("text", 2), ("space", 2), ("return", 2), ("tab", 1),
         ("dialog_during_delay", 1), ("style_band", 2), ("clear", 1), ("zoom", 2), ("keys_sheet", 1),
-        ("last_region", 2),
+        ("last_region", 2), ("reframe", 2),
     ]
 
     # ---- invariants -------------------------------------------------------------
