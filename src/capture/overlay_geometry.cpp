@@ -109,3 +109,23 @@ QBitmap outline_mask(const QVector<QPoint>& outline, qreal dpr, const QRect& cut
     painter.end();
     return source.copy(cut.translated(-device_box.topLeft())).mask();
 }
+
+QRect loupe_box(const QPointF& p, const QSize& overlay_size)
+{
+    constexpr int GAP = 24;                                  // from the pointer
+    constexpr int SIDE = LOUPE_SPAN * LOUPE_ZOOM;            // the picture
+    constexpr int BELOW = 22;                                // the place's line under it
+    int x = int(p.x()) + GAP, y = int(p.y()) + GAP;
+    if (x + SIDE > overlay_size.width())
+        x = int(p.x()) - GAP - SIDE;
+    if (y + SIDE + BELOW > overlay_size.height())
+        y = int(p.y()) - GAP - SIDE - BELOW;
+    return QRect(std::max(0, x), std::max(0, y), SIDE, SIDE);
+}
+
+QRect loupe_source(const QPointF& p, qreal dpr)
+{
+    // Rounded as a press there rounds a corner (device_selection).
+    const QPoint centre = (p * dpr).toPoint();
+    return QRect(centre - QPoint(LOUPE_SPAN / 2, LOUPE_SPAN / 2), QSize(LOUPE_SPAN, LOUPE_SPAN));
+}

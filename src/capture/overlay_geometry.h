@@ -51,3 +51,19 @@ QRect to_device_rect(const QRect& logical, qreal dpr);
 // over cut: the device pixels (ratio dpr) of the picture the outline's snip is cut
 // from. The outline is closed from its last point to its first, filled odd-even.
 QBitmap outline_mask(const QVector<QPoint>& outline, qreal dpr, const QRect& cut);
+
+// Whether the loupe shows (Z), as kept between runs in the settings file at path;
+// false (and a line in the trace) where it cannot be kept.
+bool load_loupe_choice(const QString& path);
+bool save_loupe_choice(bool on, const QString& path);
+
+// The loupe: the frozen picture round the pointer, LOUPE_SPAN device pixels a side,
+// each shown LOUPE_ZOOM overlay pixels wide, with the pointer's place below.
+constexpr int LOUPE_SPAN = 15;
+constexpr int LOUPE_ZOOM = 8;
+// Overlay coordinates: where the loupe's picture goes for a pointer at p on an
+// overlay of overlay_size: below and right of it, or on the other side of it near
+// an edge, never over the point itself.
+QRect loupe_box(const QPointF& p, const QSize& overlay_size);
+// The device pixels it shows: LOUPE_SPAN a side, centred on the one under p.
+QRect loupe_source(const QPointF& p, qreal dpr);

@@ -27,6 +27,8 @@ void SnipOverlay::paintEvent(QPaintEvent* event)
         (this->*m.draw_marks)(p);
     if (!_notice.isEmpty())
         _draw_notice(p);
+    if (loupe_shown())
+        _draw_loupe(p);
     p.end();
     trace_step("overlay painted");
     _painted_marks = _marks_area();
@@ -138,7 +140,7 @@ QRect SnipOverlay::_undimmed_area() const
 
 QRegion SnipOverlay::_marks_area() const
 {
-    return _mode().marks_area ? (this->*_mode().marks_area)() : QRegion();
+    return (_mode().marks_area ? (this->*_mode().marks_area)() : QRegion()) | _loupe_area();
 }
 
 void SnipOverlay::_update_marks()

@@ -90,6 +90,9 @@ void SnipOverlay::reset(SnipMode snip_mode)
     _painted_marks = QRegion();
     _painted_undimmed = QRect();
     _notice.clear();
+    _pointer.reset();
+    _loupe_for_keys = false;
+    _loupe_on = load_loupe_choice(Desktop::current().settings_file());
 }
 
 void SnipOverlay::show_notice(const QString& text)
@@ -152,8 +155,15 @@ void SnipOverlay::mousePressEvent(QMouseEvent* event)
 
 void SnipOverlay::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPointF pos = event_window_pos(event);
+    // The pointer's own move to where the arrow keys put it, rounded to whole
+    // pixels: the keys' exact place stands.
+    if (_loupe_for_keys && _pointer && (pos - *_pointer).manhattanLength() < 1.5)
+        return;
     if (_mode().move)
-        (this->*_mode().move)(event_window_pos(event));
+        (this->*_mode().move)(pos);
+    _loupe_for_keys = false;
+    _pointer_moved(pos);
 }
 
 void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)
@@ -166,8 +176,16 @@ void SnipOverlay::mouseReleaseEvent(QMouseEvent* event)
 
 void SnipOverlay::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        close();
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); break;
+    case Qt::Key_Z: _toggle_loupe(); break;
+    case Qt::Key_Left: _move_pointer_by(-step, 0); break;
+    case Qt::Key_Right: _move_pointer_by(step, 0); break;
+    case Qt::Key_Up: _move_pointer_by(0, -step); break;
+    case Qt::Key_Down: _move_pointer_by(0, step); break;
+    default: break;
+    }
     event->accept();  // every other key is swallowed
 }
 

@@ -72,6 +72,10 @@ public:
     // A line at the top of the overlay saying why it opened (the last region could
     // not be snipped again), until the user starts a selection.
     void show_notice(const QString& text);
+    // The loupe beside the pointer (rectangle and free-form modes): Z shows or hides
+    // it, and the choice is kept between runs; the arrow keys move the pointer a
+    // device pixel (Shift: 10) and show it while they are used.
+    bool loupe_shown() const;
 
 signals:
     void snip_taken(const QPixmap& snip);
@@ -150,6 +154,11 @@ private:
     void _draw_undimmed(QPainter& p, const QRect& r, Qt::PenStyle border);
     void _draw_dimensions(QPainter& p, const QRect& r);
     void _draw_notice(QPainter& p);
+    void _draw_loupe(QPainter& p);
+    QRegion _loupe_area() const;
+    void _pointer_moved(const QPointF& pos);
+    void _toggle_loupe();
+    void _move_pointer_by(int dx, int dy);
     // Overlay coordinates of the marks drawn over the dimmed picture in the current
     // state, and of the area shown undimmed.
     QRegion _marks_area() const;
@@ -167,4 +176,7 @@ private:
     QRegion _painted_marks;
     QRect _painted_undimmed;
     QString _notice;
+    std::optional<QPointF> _pointer;  // overlay coordinates, as last reported
+    bool _loupe_on = false;           // the user's choice (Z)
+    bool _loupe_for_keys = false;     // shown while the arrow keys move the pointer
 };

@@ -6,6 +6,7 @@
 
 #include <QBitmap>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Outline = QVector<QPoint>;
@@ -332,6 +333,59 @@ private slots:
         const QImage image = masked.toImage();
         QCOMPARE(qAlpha(image.pixel(2, 2)), 255);
         QCOMPARE(qAlpha(image.pixel(cut.width() - 2, cut.height() - 2)), 0);
+    }
+
+    // The loupe goes beside the pointer, on the other side near an edge, and never
+    // over the point; it shows the pixels round the one a press there would take.
+    void loupe_placement_data()
+    {
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("room below right") << QPointF(100, 100) << QPoint(124, 124);
+        QTest::newRow("at the right edge") << QPointF(790, 100) << QPoint(790 - 24 - 120, 124);
+        QTest::newRow("at the bottom") << QPointF(100, 590) << QPoint(124, 590 - 24 - 120 - 22);
+        QTest::newRow("bottom right corner") << QPointF(799, 599) << QPoint(799 - 144, 599 - 166);
+    }
+    void loupe_placement()
+    {
+        QFETCH(QPointF, pointer);
+        QFETCH(QPoint, corner);
+        const QRect box = loupe_box(pointer, QSize(800, 600));
+        QCOMPARE(box.topLeft(), corner);
+        QCOMPARE(box.size(), QSize(LOUPE_SPAN * LOUPE_ZOOM, LOUPE_SPAN * LOUPE_ZOOM));
+        QVERIFY(!box.adjusted(-2, -2, 2, 24).contains(pointer.toPoint()));
+        QCOMPARE(loupe_source(QPointF(100.4, 50.6), 1.0), QRect(93, 44, 15, 15));
+        QCOMPARE(loupe_source(QPointF(100, 50), 2.0).center(), QPoint(200, 100));
+    }
+
+    // Z shows the loupe and keeps the choice for the next capture; the arrow keys
+    // move the corner being dragged a device pixel at a time (Shift: ten), and show
+    // the loupe while they are used.
+    void loupe_and_keys()
+    {
+        QTemporaryDir dir;
+        Started s(SnipOverlay::RECTANGULAR, QPixmap::fromImage(pattern));
+        s.fake.desktop.settings_path = dir.filePath(QStringLiteral("velquin.conf"));
+        send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(100, 100));
+        QVERIFY(!s.overlay->loupe_shown());
+        QTest::keyClick(s.overlay.get(), Qt::Key_Z);
+        QVERIFY(s.overlay->loupe_shown());
+        QVERIFY(load_loupe_choice(s.fake.desktop.settings_path));
+        QTest::keyClick(s.overlay.get(), Qt::Key_Z);
+        QVERIFY(!s.overlay->loupe_shown());
+
+        send_mouse(s.overlay.get(), QEvent::MouseButtonPress, QPoint(100, 100));
+        send_mouse(s.overlay.get(), QEvent::MouseMove, QPoint(200, 150), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(s.overlay.get(), Qt::Key_Right);
+        QTest::keyClick(s.overlay.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(s.overlay->loupe_shown());  // while the keys are used
+        send_mouse(s.overlay.get(), QEvent::MouseButtonRelease, QPoint(203, 160));
+        QCOMPARE(s.spy->count(), 1);
+        QCOMPARE(s.snip().convertToFormat(QImage::Format_ARGB32), pattern.copy(100, 100, 103, 60));
+
+        s.overlay->reset(SnipOverlay::RECTANGULAR);  // the next capture: as kept, hidden
+        QVERIFY(!load_loupe_choice(s.fake.desktop.settings_path));
     }
 
     void freeform_preview_stays_open()
