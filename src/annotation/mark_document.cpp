@@ -10,9 +10,18 @@ Surroundings::Surroundings(const QPixmap& picture, const QRect& frame)
 {
 }
 
+const QByteArray& Surroundings::_packed_bytes() const
+{
+    if (_packing.valid()) {
+        _packed = _packing.get();
+        _packing = {};
+    }
+    return _packed;
+}
+
 QPixmap Surroundings::picture() const
 {
-    if (_picture.isNull() && !_packed.isEmpty()) {
+    if (_picture.isNull() && !_packed_bytes().isEmpty()) {
         const QByteArray pixels = qUncompress(_packed);
         QImage image(_size, _format);
         if (!image.isNull() && pixels.size() == image.sizeInBytes())
@@ -26,10 +35,13 @@ void Surroundings::pack()
 {
     if (_picture.isNull())
         return;
-    const QImage image = _picture.toImage();
+    const QImage image = _picture.toImage();  // the same pixels, shared, read on the packing thread
     _format = image.format();
-    // The fastest level: a screen's picture packs well, and this runs as the window hides.
-    _packed = qCompress(image.constBits(), int(image.sizeInBytes()), 1);
+    // The fastest level, away from the window: a busy 4K screen takes a third of a
+    // second, an ordinary one a tenth of that.
+    _packing = std::async(std::launch::async, [image]() {
+                   return qCompress(image.constBits(), int(image.sizeInBytes()), 1);
+               }).share();
     _picture = QPixmap();
 }
 
@@ -37,7 +49,7 @@ qint64 Surroundings::kept_bytes() const
 {
     if (!_picture.isNull())
         return qint64(_picture.width()) * _picture.height() * 4;
-    return _packed.size();
+    return _packed_bytes().size();
 }
 
 QRect frame_within(const QRect& frame, const QSize& picture_size)

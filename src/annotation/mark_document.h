@@ -5,13 +5,15 @@
 #include "annotation/edit_history.h"
 #include "annotation/mark.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QVector>
+#include <future>
 #include <optional>
 
 // The frozen picture a snip was cut from, and where: the snip can be framed anew
-// within it. Kept packed (compressed) while nobody looks at it.
+// within it. Kept packed (compressed, on a thread of its own) while nobody looks at it.
 class Surroundings {
 public:
     Surroundings() = default;
@@ -22,12 +24,15 @@ public:
     QRect frame() const { return _frame; }
     void set_frame(const QRect& frame) { _frame = frame; }
     void pack();
-    bool packed() const { return !_packed.isEmpty(); }
+    bool packed() const { return _picture.isNull() && (_packing.valid() || !_packed.isEmpty()); }
     qint64 kept_bytes() const;
 
 private:
+    const QByteArray& _packed_bytes() const;  // waits for the packing, if under way
+
     mutable QPixmap _picture;
-    QByteArray _packed;  // its pixels, compressed, while _picture is not kept
+    mutable std::shared_future<QByteArray> _packing;
+    mutable QByteArray _packed;  // its pixels, compressed, while _picture is not kept
     QSize _size;
     QImage::Format _format = QImage::Format_Invalid;
     QRect _frame;
