@@ -35,12 +35,15 @@ void Surroundings::pack()
 {
     if (_picture.isNull())
         return;
-    const QImage image = _picture.toImage();  // the same pixels, shared, read on the packing thread
+    QImage image = _picture.toImage();  // the same pixels, shared, read on the packing thread
     _format = image.format();
     // The fastest level, away from the window: a busy 4K screen takes a third of a
     // second, an ordinary one a tenth of that.
-    _packing = std::async(std::launch::async, [image]() {
-                   return qCompress(image.constBits(), int(image.sizeInBytes()), 1);
+    // The pixels go with the job once it is done, not with the answer it leaves.
+    _packing = std::async(std::launch::async, [image]() mutable {
+                   const QByteArray packed = qCompress(image.constBits(), int(image.sizeInBytes()), 1);
+                   image = QImage();
+                   return packed;
                }).share();
     _picture = QPixmap();
 }

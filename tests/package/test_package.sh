@@ -68,7 +68,13 @@ grep -q "primary screen" "$work/man.txt" && fail "the manual says Velquin captur
 
 desktop-file-validate "$root/usr/share/applications/org.velquin.Velquin.desktop" > "$work/dfv.log" 2>&1
 [ $? = 0 ] && [ ! -s "$work/dfv.log" ] || fail "desktop-file-validate: $(cat "$work/dfv.log")"
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml" > "$work/as.log" 2>&1 ||
+# The project has no homepage of its own yet: AppStream 1.0 asks for one (a warning),
+# which is left out rather than filled with a placeholder; earlier ones do not know the tag.
+as_checks=(--no-net)
+[ "$(appstreamcli --version | sed -n 's/.*version: *\([0-9]*\).*/\1/p')" -ge 1 ] &&
+  as_checks+=(--override=url-homepage-missing=info)
+appstreamcli validate "${as_checks[@]}" \
+  "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml" > "$work/as.log" 2>&1 ||
   fail "appstreamcli: $(cat "$work/as.log")"
 # Everything lintian says, pedantic and experimental too; each tag left is explained
 # in the package's overrides.
