@@ -165,3 +165,21 @@ QRect reframe_view(const QRect& frame, const QSize& picture_size)
     const int dx = std::max(64, frame.width() / 4), dy = std::max(64, frame.height() / 4);
     return frame.adjusted(-dx, -dy, dx, dy) & QRect(QPoint(0, 0), picture_size);
 }
+
+QFont canvas_note_font()
+{
+    return QFont(UI_FONT, 10);
+}
+
+void paint_canvas_note(QPainter& p, const QRect& area, const QString& text)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(FLAT_ACCENT_BG));
+    p.drawRoundedRect(area, 6, 6);
+    p.setPen(QColor(FLAT_BG));
+    p.setFont(canvas_note_font());
+    p.drawText(area, Qt::AlignCenter, text);
+    p.restore();
+}

@@ -1,5 +1,7 @@
 #pragma once
 #include <QBrush>
+#include <QFont>
+class QPainter;
 #include <QPainterPath>
 #include <QPoint>
 #include <QVector>
@@ -50,6 +52,11 @@ std::optional<QPoint> canvas_to_image(const QPoint& canvas_pos, const QSize& sni
 // Stroked in one operation, it covers the pixels inside area exactly as the whole
 // polyline does, provided area was widened by the pen's reach.
 QPainterPath near_runs(const QVector<QPoint>& points, const QRectF& area);
+
+// A short note over the canvas (the zoom's figure, what ends re-framing): white
+// words on an accent pill filling area (canvas pixels), in canvas_note_font.
+QFont canvas_note_font();
+void paint_canvas_note(QPainter& p, const QRect& area, const QString& text);
 
 // Re-framing a snip on the picture it was cut from (picture pixels throughout).
 // The eight handles of a frame, clockwise from its top left corner; each moves the

@@ -206,15 +206,5 @@ void AnnotationCanvas::_paint_reframing(QPainter& p, const Reframing& r)
 void AnnotationCanvas::_paint_reframe_hint(QPainter& p)
 {
     const QString hint = QString::fromUtf8(REFRAME_HINT);
-    const QFont font(UI_FONT, 10);
-    const QRect area(8, 8, QFontMetrics(font).horizontalAdvance(hint) + 20, 26);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(FLAT_ACCENT_BG));
-    p.drawRoundedRect(area, 6, 6);
-    p.setPen(QColor(FLAT_BG));
-    p.setFont(font);
-    p.drawText(area, Qt::AlignCenter, hint);
-    p.restore();
+    paint_canvas_note(p, QRect(8, 8, QFontMetrics(canvas_note_font()).horizontalAdvance(hint) + 20, 26), hint);
 }

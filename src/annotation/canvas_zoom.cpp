@@ -149,14 +149,5 @@ void AnnotationCanvas::_paint_zoom_note(QPainter& p)
         return;
     const auto percent = zoom_percent();
     const QString figure = percent ? QStringLiteral("%1 %").arg(*percent) : QStringLiteral("Ajustado");
-    const QRect area = _zoom_note_area();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(FLAT_ACCENT_BG));
-    p.drawRoundedRect(area, 6, 6);
-    p.setPen(QColor(FLAT_BG));
-    p.setFont(QFont(UI_FONT, 10));
-    p.drawText(area, Qt::AlignCenter, figure);
-    p.restore();
+    paint_canvas_note(p, _zoom_note_area(), figure);
 }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "common/settings_file.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -87,24 +89,16 @@ ToolStyles load_tool_styles(const QString& path)
 
 bool save_tool_styles(const ToolStyles& styles, const QString& path)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        qCWarning(velquin_trace, "no folder for the settings in %s: the choices last this run only",
-                  qPrintable(path));
-        return false;
-    }
-    QSettings file(path, QSettings::IniFormat);
-    for (const auto& kept : KEPT) {
-        const QString group = QStringLiteral("style/") + QLatin1String(kept.key) + '/';
-        const ToolStyle style = styles.of(kept.tool);
-        file.setValue(group + "width", style.width_level);
-        file.setValue(group + "size", style.size_level);
-        file.setValue(group + "fill", int(style.fill));
-    }
-    file.sync();
-    if (file.status() != QSettings::NoError) {
-        qCWarning(velquin_trace, "the settings in %s cannot be written: the choices last this run only",
-                  qPrintable(path));
-        return false;
-    }
-    return true;
+    return write_settings(
+        path,
+        [&styles](QSettings& file) {
+            for (const auto& kept : KEPT) {
+                const QString group = QStringLiteral("style/") + QLatin1String(kept.key) + '/';
+                const ToolStyle style = styles.of(kept.tool);
+                file.setValue(group + "width", style.width_level);
+                file.setValue(group + "size", style.size_level);
+                file.setValue(group + "fill", int(style.fill));
+            }
+        },
+        "the choices last this run only");
 }

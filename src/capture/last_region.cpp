@@ -1,5 +1,6 @@
 #include "capture/last_region.h"
 
+#include "common/settings_file.h"
 #include "common/trace.h"
 
 #include <QSettings>
@@ -38,15 +39,12 @@ std::optional<ScreenRegion> load_last_region(const QString& path)
 
 bool save_last_region(const ScreenRegion& region, const QString& path)
 {
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(GROUP + "screen", region.screen);
-    file.setValue(GROUP + "screen-geometry", region.screen_geometry);
-    file.setValue(GROUP + "rectangle", region.device);
-    file.sync();
-    if (file.status() != QSettings::NoError) {
-        qCWarning(velquin_trace, "the settings in %s cannot be written: the last region lasts this run only",
-                  qPrintable(path));
-        return false;
-    }
-    return true;
+    return write_settings(
+        path,
+        [&region](QSettings& file) {
+            file.setValue(GROUP + "screen", region.screen);
+            file.setValue(GROUP + "screen-geometry", region.screen_geometry);
+            file.setValue(GROUP + "rectangle", region.device);
+        },
+        "the last region lasts this run only");
 }

@@ -3,6 +3,7 @@
 // device pixel at a time.
 #include "capture/overlay_geometry.h"
 #include "capture/snip_overlay.h"
+#include "common/settings_file.h"
 #include "common/theme.h"
 #include "common/trace.h"
 #include "platform/desktop.h"
@@ -25,17 +26,8 @@ bool load_loupe_choice(const QString& path)
 
 bool save_loupe_choice(bool on, const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(LOUPE_KEY, on);
-    file.sync();
-    if (file.status() != QSettings::NoError) {
-        qCWarning(velquin_trace, "the settings in %s cannot be written: the loupe's choice lasts this run only",
-                  qPrintable(path));
-        return false;
-    }
-    return true;
+    return write_settings(
+        path, [on](QSettings& file) { file.setValue(LOUPE_KEY, on); }, "the loupe's choice lasts this run only");
 }
 
 bool SnipOverlay::loupe_shown() const
