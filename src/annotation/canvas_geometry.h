@@ -1,13 +1,14 @@
 #pragma once
 #include <QBrush>
 #include <QFont>
-class QPainter;
 #include <QPainterPath>
 #include <QPoint>
 #include <QVector>
 #include <QRect>
 #include <QSize>
 #include <optional>
+
+class QPainter;
 
 // Half a handle's side (canvas pixels): the white squares a picked-up mark, or a
 // frame being pulled, shows at its corners.
