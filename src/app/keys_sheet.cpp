@@ -12,6 +12,7 @@ QVector<KeyLine> key_lines()
     QVector<KeyLine> lines = {
         {QStringLiteral("Ctrl+N"), QStringLiteral("Nueva captura")},
         {QStringLiteral("Ctrl+Mayús+N"), QStringLiteral("Repetir última región")},
+        {QStringLiteral("Ctrl+Mayús+P"), QStringLiteral("Capturar la ventana de un programa")},
         {QStringLiteral("Ctrl+C"), QStringLiteral("Copiar al portapapeles")},
         {QStringLiteral("Ctrl+S"), QStringLiteral("Guardar")},
         {QStringLiteral("Ctrl+Z"), QStringLiteral("Deshacer")},

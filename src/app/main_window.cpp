@@ -4,6 +4,7 @@
 #include "annotation/annotation_controls.h"
 #include "app/about_dialog.h"
 #include "platform/desktop.h"
+#include "platform/program_windows.h"
 #include "platform/window_presence.h"
 #include "common/identity.h"
 #include "common/theme.h"
@@ -226,6 +227,9 @@ void MainWindow::_init_shortcuts()
     auto* again = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
     again->setContext(Qt::WindowShortcut);
     connect(again, &QShortcut::activated, this, &MainWindow::_start_last_region);
+    auto* program = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this);
+    program->setContext(Qt::WindowShortcut);
+    connect(program, &QShortcut::activated, this, &MainWindow::_start_program_capture);
     auto* keys = new QShortcut(QKeySequence(Qt::Key_F1), this);
     keys->setContext(Qt::WindowShortcut);
     connect(keys, &QShortcut::activated, this, &MainWindow::_show_keys);
@@ -259,6 +263,26 @@ void MainWindow::_start_last_region()
         flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
 }
 
+void MainWindow::request_program_capture()
+{
+    _start_program_capture();
+}
+
+void MainWindow::_start_program_capture()
+{
+    if (!Desktop::current().offers_program_windows()) {
+        Desktop::current().information(this, QString::fromUtf8(CAPTURE_FAILED_TITLE),
+                                       QString::fromUtf8(NO_PROGRAM_WINDOWS_TEXT));
+        return;
+    }
+    const int delay_ms = capture_delay_ms(toolbar_row->combo_delay->currentIndex());
+    const CaptureAnswer answer = _capture->request(delay_ms, SnipOverlay::PROGRAM);
+    if (answer == CaptureAnswer::Started)
+        _one_off_mode = SnipOverlay::PROGRAM;
+    else if (answer == CaptureAnswer::DialogOpen)
+        flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
+}
+
 void MainWindow::_on_mode_changed(int index)
 {
     _snip_mode = snip_mode_for_index(index);
@@ -277,6 +301,7 @@ void MainWindow::choose_mode(int index)
 
 void MainWindow::_start_capture()
 {
+    _one_off_mode.reset();
     const int delay_ms = capture_delay_ms(toolbar_row->combo_delay->currentIndex());
     if (_capture->request(delay_ms, _snip_mode) == CaptureAnswer::DialogOpen)
         flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
@@ -284,7 +309,7 @@ void MainWindow::_start_capture()
 
 void MainWindow::_do_capture()
 {
-    _capture->take(_snip_mode);
+    _capture->take(std::exchange(_one_off_mode, std::nullopt).value_or(_snip_mode));
 }
 
 void MainWindow::_accept_snip(const QPixmap& pixmap)

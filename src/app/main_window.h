@@ -54,11 +54,15 @@ public slots:
     void request_capture();
     // The last rectangle chosen, snipped again (CaptureWorkflow::request_last_region).
     void request_last_region();
+    // A program's window, picked on the overlay, for this capture only (the mode
+    // drop-down keeps its choice); where the desktop tells no windows, says so.
+    void request_program_capture();
     void _on_mode_changed(int index);
     // Shows the drop-down's mode index as chosen, without starting a capture.
     void choose_mode(int index);
     void _start_capture();
     void _start_last_region();
+    void _start_program_capture();
     void _do_capture();
     void _on_snip_taken(const QPixmap& pixmap);
     void _show_canvas();
@@ -142,6 +146,7 @@ private:
     void _on_tray_host_changed();
 
     SnipMode _snip_mode;
+    std::optional<SnipMode> _one_off_mode;  // the capture under way's, where not the drop-down's
     std::unique_ptr<WindowPresence> _presence;  // the one owner of where the window is
     std::unique_ptr<CaptureWorkflow> _capture;
     bool _canvas_visible = false;

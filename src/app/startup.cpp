@@ -159,6 +159,11 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
             splash.skip();
         window.request_last_region();
     });
+    QObject::connect(&service, &ApplicationService::program_capture_requested, &window, [&]() {
+        if (splash.running())
+            splash.skip();
+        window.request_program_capture();
+    });
     QObject::connect(&print_key, &PrintKeyGrab::pressed, &window, capture);
     QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, capture);
     // A Wayland desktop passes keys on only through its portal, where it has one.

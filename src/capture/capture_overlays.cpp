@@ -5,6 +5,7 @@
 #include "capture/screen_grab.h"
 #include "capture/snip_overlay.h"
 #include "common/trace.h"
+#include "platform/desktop.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,10 +25,14 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const ScreenCut& cut, const 
     for (const auto& overlay : _overlays)
         pictures.push_back(cut(overlay->target_screen(), false));
     trace_step("pictures cut");
+    // The windows as the screen was frozen: where they are now, a moment later.
+    const QVector<QRect> windows =
+        mode == SnipOverlay::PROGRAM ? Desktop::current().program_windows().value_or(QVector<QRect>()) : QVector<QRect>();
     QScreen* focused = full_screen_target(_window, !_pictures->from_desktop());
     size_t focused_index = 0;
     for (size_t i = 0; i < _overlays.size(); ++i) {
         _overlays[i]->reset(mode);
+        _overlays[i]->set_program_windows(windows);
         if (_overlays[i]->target_screen() == focused)
             focused_index = i;
     }

@@ -1,6 +1,7 @@
 #include "capture/snip_overlay.h"
 
 #include "platform/desktop.h"
+#include "platform/program_windows.h"
 #include "capture/overlay_geometry.h"
 #include "capture/screen_grab.h"
 #include "platform/memory.h"
@@ -124,6 +125,11 @@ const SnipOverlay::Mode& SnipOverlay::_mode() const
         nullptr,                           nullptr,
         &SnipOverlay::_draw_cell_marks,    &SnipOverlay::_cell_undimmed_area,
         &SnipOverlay::_cell_marks_area};
+    static const Mode program{
+        &SnipOverlay::_capture_program_at, &SnipOverlay::_highlight_program_at,
+        nullptr,                           nullptr,
+        &SnipOverlay::_draw_cell_marks,    &SnipOverlay::_cell_undimmed_area,
+        &SnipOverlay::_cell_marks_area};
     static const Mode nothing{};  // the whole screen is taken without an overlay
     switch (mode) {
     case RECTANGULAR:
@@ -132,6 +138,8 @@ const SnipOverlay::Mode& SnipOverlay::_mode() const
         return freeform;
     case WINDOW_SNIP:
         return window_grid;
+    case PROGRAM:
+        return program;
     case FULLSCREEN:
         break;
     }
@@ -278,6 +286,35 @@ void SnipOverlay::_capture_window_at(const QPointF& pos)
         _take_snip_device(to_device_rect(region, _screen_pixmap->devicePixelRatio()));
     else
         close();
+}
+
+// ---- a program's window ------------------------------------------------
+
+void SnipOverlay::set_program_windows(const QVector<QRect>& windows)
+{
+    const QPoint origin = _screen ? _screen->geometry().topLeft() : QPoint();
+    _program_windows.clear();
+    for (const QRect& w : windows)
+        _program_windows.append(w.translated(-origin));
+}
+
+void SnipOverlay::_highlight_program_at(const QPointF& pos)
+{
+    const std::optional<int> under = topmost_window_at(_program_windows, pos.toPoint());
+    const std::optional<QRect> outline =
+        under ? std::optional<QRect>(_program_windows[*under] & rect()) : std::nullopt;
+    if (outline == _selection.highlighted_window_rect)
+        return;
+    _selection.highlighted_window_rect = outline;
+    _update_marks();
+}
+
+void SnipOverlay::_capture_program_at(const QPointF& pos)
+{
+    _highlight_program_at(pos);
+    // A click beside every window takes nothing: the user may choose again.
+    if (_selection.highlighted_window_rect && _screen_pixmap)
+        _take_snip_device(_device_cut(*_selection.highlighted_window_rect));
 }
 
 QRect SnipOverlay::_cell_undimmed_area() const

@@ -37,6 +37,7 @@ public:
     static constexpr SnipMode RECTANGULAR = SnipMode::Rectangular;
     static constexpr SnipMode FREEFORM = SnipMode::Freeform;
     static constexpr SnipMode WINDOW_SNIP = SnipMode::WindowSnip;
+    static constexpr SnipMode PROGRAM = SnipMode::Program;
     static constexpr SnipMode FULLSCREEN = SnipMode::Fullscreen;
 
     // screen: the screen it covers; the primary one when none is given.
@@ -76,6 +77,10 @@ public:
     // it, and the choice is kept between runs; the arrow keys move the pointer a
     // device pixel (Shift: 10) and show it while they are used.
     bool loupe_shown() const;
+    // Program mode: the programs' windows (Qt's global coordinates, bottom first) as
+    // they were when the screen was frozen; the one under the pointer is outlined,
+    // cut to this screen, and a click takes it.
+    void set_program_windows(const QVector<QRect>& windows);
 
 signals:
     void snip_taken(const QPixmap& snip);
@@ -131,6 +136,8 @@ private:
     // Window-grid mode.
     void _highlight_window_at(const QPointF& pos);
     void _capture_window_at(const QPointF& pos);
+    void _highlight_program_at(const QPointF& pos);
+    void _capture_program_at(const QPointF& pos);
     void _draw_cell_marks(QPainter& p);
     QRect _cell_undimmed_area() const;
     QRegion _cell_marks_area() const;
@@ -179,4 +186,5 @@ private:
     std::optional<QPointF> _pointer;  // overlay coordinates, as last reported
     bool _loupe_on = false;           // the user's choice (Z)
     bool _loupe_for_keys = false;     // shown while the arrow keys move the pointer
+    QVector<QRect> _program_windows;  // overlay coordinates, bottom first
 };

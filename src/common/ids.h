@@ -24,7 +24,9 @@ enum class Tool {
 enum class Fill { Outline = 0, Solid = 1, Highlight = 2 };
 
 // The snip modes, in the order of the mode drop-down (an item's index is its mode).
-enum class SnipMode { Rectangular = 0, Freeform = 1, WindowSnip = 2, Fullscreen = 3 };
+// The first four are the mode drop-down's, in its order; a program's window is
+// asked for by its own key and action.
+enum class SnipMode { Rectangular = 0, Freeform = 1, WindowSnip = 2, Fullscreen = 3, Program = 4 };
 
 #include <QMetaType>
 Q_DECLARE_METATYPE(Tool)

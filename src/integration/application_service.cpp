@@ -1,5 +1,8 @@
 #include "integration/application_service.h"
 
+#include "platform/desktop.h"
+#include "platform/program_windows.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -136,13 +139,20 @@ void ApplicationAdaptor::ActivateAction(const QString& action_name, const QVaria
                                         const QVariantMap& platform_data)
 {
     adopt_activation_token(platform_data);
-    ModeRequest request;
-    const int own_action = capture_mode_names().indexOf(
-        action_name.mid(int(qstrlen(ACTION_NEW_CAPTURE)) + 1));
-    if (action_name == QLatin1String(ACTION_NEW_CAPTURE_LAST_REGION) && parameter.isEmpty()) {
+    if (parameter.isEmpty() && action_name == QLatin1String(ACTION_NEW_CAPTURE_LAST_REGION)) {
         _service->_deliver([service = _service]() { emit service->last_region_requested(); });
         return;
     }
+    if (parameter.isEmpty() && action_name == QLatin1String(ACTION_NEW_CAPTURE_PROGRAM)) {
+        if (Desktop::current().offers_program_windows())
+            _service->_deliver([service = _service]() { emit service->program_capture_requested(); });
+        else if (_service->calledFromDBus())
+            _service->sendErrorReply(QDBusError::NotSupported, QString::fromUtf8(NO_PROGRAM_WINDOWS_TEXT));
+        return;
+    }
+    ModeRequest request;
+    const int own_action = capture_mode_names().indexOf(
+        action_name.mid(int(qstrlen(ACTION_NEW_CAPTURE)) + 1));
     if (action_name == QLatin1String(ACTION_NEW_CAPTURE))
         request = capture_mode_request(parameter);
     else if (own_action >= 0 && action_name == capture_action_for(capture_mode_names()[own_action]))

@@ -16,6 +16,9 @@ constexpr const char APPLICATION_PATH[] = "/org/velquin/Velquin";  // the name, 
 constexpr const char ACTION_NEW_CAPTURE[] = "new-capture";
 // The last rectangle chosen, snipped again without an overlay.
 constexpr const char ACTION_NEW_CAPTURE_LAST_REGION[] = "new-capture-last-region";
+// A program's window, picked on the overlay.
+constexpr const char ACTION_NEW_CAPTURE_PROGRAM[] = "new-capture-program";
+
 
 // The capture modes a caller may name, in the order of the mode drop-down (a name's
 // position is the drop-down's index): rectangle, freeform, window, fullscreen.
@@ -66,6 +69,7 @@ signals:
     // mode: the drop-down's index to capture in, or -1 for the mode chosen there.
     void capture_requested(int mode);
     void last_region_requested();
+    void program_capture_requested();
 
 private:
     void _deliver(std::function<void()> request);

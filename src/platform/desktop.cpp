@@ -1,4 +1,5 @@
 #include "platform/desktop.h"
+#include "platform/program_windows.h"
 
 #include "platform/x11_grab.h"
 
@@ -98,6 +99,16 @@ void Desktop::withdraw_notices(const QString& title)
             ++it;
         }
     }
+}
+
+bool Desktop::offers_program_windows() const
+{
+    return ::program_windows_offered();
+}
+
+std::optional<QVector<QRect>> Desktop::program_windows() const
+{
+    return ::program_windows();
 }
 
 bool Desktop::start_detached(const QString& program, const QStringList& arguments)

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QRect>
+#include <QVector>
+#include <optional>
 
 class QMessageBox;
 class QScreen;
@@ -42,6 +45,10 @@ public:
     virtual QString settings_file() const;
     // Starts a program from an argument list, without a shell and without waiting.
     virtual bool start_detached(const QString& program, const QStringList& arguments);
+    // The programs' windows (program_windows.h): whether this desktop tells them, and
+    // where they are now (Qt's global coordinates, bottom first).
+    virtual bool offers_program_windows() const;
+    virtual std::optional<QVector<QRect>> program_windows() const;
 
     // The seam in use; the real desktop unless a test installed another.
     static Desktop& current();

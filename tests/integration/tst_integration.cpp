@@ -25,6 +25,7 @@ private slots:
         QTest::newRow("the menu's fullscreen action") << "new-capture-fullscreen" << QVariantList() << 3;
         QTest::newRow("the last region") << "new-capture-last-region" << QVariantList() << -3;
         QTest::newRow("the last region, with a mode") << "new-capture-last-region" << text("window") << -2;
+        QTest::newRow("a program's window, where the desktop tells none") << "new-capture-program" << QVariantList() << -2;
         QTest::newRow("unknown mode") << "new-capture" << text("circle") << -2;
         QTest::newRow("a number") << "new-capture" << QVariantList{42} << -2;
         QTest::newRow("two modes") << "new-capture" << QVariantList{QStringLiteral("window"), QStringLiteral("window")} << -2;

@@ -26,6 +26,9 @@ struct FakeDesktop : Desktop {
     QString clipboard_text() const override { return clipboard; }
     QString settings_path;                   // none: nothing kept between runs
     QString settings_file() const override { return settings_path; }
+    std::optional<QVector<QRect>> windows;   // the programs' windows it tells; none: it tells none
+    bool offers_program_windows() const override { return windows.has_value(); }
+    std::optional<QVector<QRect>> program_windows() const override { return windows; }
 
     bool has_screen() const override { return screen; }
     // Qt's offscreen windows stay exposed when minimised: here they are gone at once,
