@@ -28,6 +28,8 @@ void CaptureWorkflow::_show_overlays(SnipMode mode, const ScreenCut& cut, const 
     // The windows as the screen was frozen: where they are now, a moment later.
     const QVector<QRect> windows =
         mode == SnipOverlay::PROGRAM ? Desktop::current().program_windows().value_or(QVector<QRect>()) : QVector<QRect>();
+    if (mode == SnipOverlay::PROGRAM)
+        qCDebug(velquin_trace, "%d windows of programs", int(windows.size()));
     QScreen* focused = full_screen_target(_window, !_pictures->from_desktop());
     size_t focused_index = 0;
     for (size_t i = 0; i < _overlays.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "capture/snip_overlay.h"
 
+#include "common/trace.h"
 #include "platform/desktop.h"
 #include "platform/program_windows.h"
 #include "capture/overlay_geometry.h"
@@ -192,6 +193,12 @@ void SnipOverlay::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: _move_pointer_by(step, 0); break;
     case Qt::Key_Up: _move_pointer_by(0, -step); break;
     case Qt::Key_Down: _move_pointer_by(0, step); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A window or a cell is taken where the keys put the pointer, as a click would.
+        if ((mode == PROGRAM || mode == WINDOW_SNIP) && _pointer && _mode().press)
+            (this->*_mode().press)(*_pointer);
+        break;
     default: break;
     }
     event->accept();  // every other key is swallowed

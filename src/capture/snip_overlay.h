@@ -75,7 +75,8 @@ public:
     void show_notice(const QString& text);
     // The loupe beside the pointer (rectangle and free-form modes): Z shows or hides
     // it, and the choice is kept between runs; the arrow keys move the pointer a
-    // device pixel (Shift: 10) and show it while they are used.
+    // device pixel (Shift: 10) and show it while they are used; Enter takes the
+    // program's window or the cell under it.
     bool loupe_shown() const;
     // Program mode: the programs' windows (Qt's global coordinates, bottom first) as
     // they were when the screen was frozen; the one under the pointer is outlined,
