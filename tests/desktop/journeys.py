@@ -263,6 +263,15 @@ class Journey:
         else:
             xdo("key", end)
 
+    def act_program_window(self):
+        # A program's window: from the window's key or over the bus; the overlay's
+        # click, Enter or Esc are the other steps' to give.
+        if self.rng.random() < 0.5:
+            if self.focus_main():
+                xdo("key", "ctrl+shift+p")
+        else:
+            self.bus("ActivateAction", "new-capture-program", "[]", "{}")
+
     def act_last_region(self):
         # The last rectangle again: from the window's key or over the bus.
         if self.rng.random() < 0.5:
@@ -466,7 +475,7 @@ class Journey:
         ("copy_and_paste", 2), ("markup_key", 3), ("canvas_drag", 4), ("canvas_menu", 1),
         ("delete_mark", 2), ("undo_redo", 2), ("steps", 2), ("text", 2), ("space", 2), ("return", 2), ("tab", 1),
         ("dialog_during_delay", 1), ("style_band", 2), ("clear", 1), ("zoom", 2), ("keys_sheet", 1),
-        ("last_region", 2), ("reframe", 2),
+        ("last_region", 2), ("reframe", 2), ("program_window", 2),
     ]
 
     # ---- invariants -------------------------------------------------------------
