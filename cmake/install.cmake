@@ -62,6 +62,7 @@ install(FILES resources/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz DESTIN
 # In the Debian package: why lintian's notes on the program's own folder stand.
 option(VELQUIN_DEBIAN_PACKAGE "Install what only the Debian package carries" OFF)
 if(VELQUIN_DEBIAN_PACKAGE)
-  install(FILES resources/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  configure_file(resources/lintian-overrides.in ${CMAKE_BINARY_DIR}/lintian-overrides)
+  install(FILES ${CMAKE_BINARY_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
           RENAME velquin)
 endif()

@@ -21,13 +21,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries dpkg-shlibdeps finds: the opener for mail and print, Qt's
-# Spanish texts, the icon theme its icons go into. On Wayland: Qt's Wayland platform
-# and a screenshot portal with a backend for the desktop at hand (X11 needs neither).
-# A desktop with its own backend satisfies the group already; where none is there,
-# apt takes the first, so the lightest goes first (measured on a minimal Debian 12:
-# -wlr 114 packages, -gtk 140, -kde 409, -gnome 951, which brings GNOME itself).
+# Spanish texts, the icon theme its icons go into. Recommended: Qt's Wayland platform
+# (a native window on any Wayland desktop), gdbus for the menu entry's actions, and
+# the fonts the buttons are drawn in. Only suggested: a screenshot portal and a
+# backend. GNOME and Plasma bring their own, wlroots desktops (sway...) are copied
+# directly and X11 is grabbed: recommended, they made a user of any desktop install
+# 250 packages more (386 with their own recommends, against 101; Debian 13).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qttranslations5-l10n, hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qtwayland5, xdg-desktop-portal, xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qtwayland5, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-desktop-portal, xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -43,13 +43,14 @@ zcat "$root/usr/share/doc/velquin/changelog.Debian.gz" | head -1 | grep -qF "vel
 grep -rq "example\.com" "$root/usr/share" && fail "a placeholder address: $(grep -rl "example\.com" "$root/usr/share")"
 dpkg-deb -f "$deb" Depends | grep -q libqt5widgets5 || fail "library dependencies not computed"
 
-# Relations: what X11 does not need is recommended, with a portal backend for each desktop.
-depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends)
+# Relations: what X11 does not need is recommended (Qt's Wayland platform); a portal,
+# which only a desktop without its own needs, is suggested with a backend for each.
+depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends) suggests=$(dpkg-deb -f "$deb" Suggests)
 [[ "$depends" == *hicolor-icon-theme* ]] || fail "Depends lacks hicolor-icon-theme: $depends"
 [[ "$depends" != *qtwayland5* ]] || fail "qtwayland5 is a Depends"
-for wanted in qtwayland5 "xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome"; do
-  [[ "$recommends" == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
-done
+[[ "$recommends" == *qtwayland5* && "$recommends" != *portal* ]] || fail "Recommends: $recommends"
+[[ "$suggests" == *"xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome"* ]] ||
+  fail "Suggests lacks a portal backend for each desktop: $suggests"
 # Hardened in full: position-independent, read-only relocations bound at start.
 for program in "$private/velquin" "$private/velquin-clipboard"; do
   readelf -h "$program" | grep -q 'Type:.*DYN' || fail "$(basename "$program") is not position-independent"
