@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the fonts the buttons are drawn in. Only suggested: a screenshot portal and a
 # backend. GNOME and Plasma bring their own, wlroots desktops (sway...) are copied
 # directly and X11 is grabbed: recommended, they made a user of any desktop install
-# 250 packages more (386 with their own recommends, against 101; Debian 13).
+# 114 packages more (386 with recommends against 272 now, and 101 without; Debian 13).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qttranslations5-l10n, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qtwayland5, libglib2.0-bin, fonts-dejavu-core, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-desktop-portal, xdg-desktop-portal-wlr | xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome")
