@@ -275,10 +275,15 @@ void MainWindow::_start_program_capture()
                                        QString::fromUtf8(NO_PROGRAM_WINDOWS_TEXT));
         return;
     }
+    request_capture_in(SnipOverlay::PROGRAM);
+}
+
+void MainWindow::request_capture_in(SnipMode mode)
+{
     const int delay_ms = capture_delay_ms(toolbar_row->combo_delay->currentIndex());
-    const CaptureAnswer answer = _capture->request(delay_ms, SnipOverlay::PROGRAM);
+    const CaptureAnswer answer = _capture->request(delay_ms, mode);
     if (answer == CaptureAnswer::Started)
-        _one_off_mode = SnipOverlay::PROGRAM;
+        _one_off_mode = mode;
     else if (answer == CaptureAnswer::DialogOpen)
         flash_in_title(QString::fromUtf8(CAPTURE_DIALOG_OPEN_TEXT));
 }

@@ -57,6 +57,9 @@ public slots:
     // A program's window, picked on the overlay, for this capture only (the mode
     // drop-down keeps its choice); where the desktop tells no windows, says so.
     void request_program_capture();
+    // A capture in mode, for this capture only (a bus action's or a menu entry's
+    // mode): the drop-down keeps the user's own.
+    void request_capture_in(SnipMode mode);
     void _on_mode_changed(int index);
     // Shows the drop-down's mode index as chosen, without starting a capture.
     void choose_mode(int index);

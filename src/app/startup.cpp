@@ -4,6 +4,7 @@
 #include "app/logo.h"
 #include "app/main_window.h"
 #include "app/splash.h"
+#include "capture/capture_workflow.h"
 #include "common/theme.h"
 #include "app/translations.h"
 #include "integration/application_service.h"
@@ -148,11 +149,16 @@ void connect_requests(MainWindow& window, SplashPhase& splash, QuitSignals& quit
             splash.skip();
         window.request_capture();
     };
+    // A mode the caller names is for that capture only: the drop-down keeps the user's.
     QObject::connect(&service, &ApplicationService::capture_requested, &window,
-                     [&window, capture](int mode) {
-        if (mode >= 0)
-            window.choose_mode(mode);
-        capture();
+                     [&window, &splash, capture](int mode) {
+        if (mode < 0) {
+            capture();
+            return;
+        }
+        if (splash.running())
+            splash.skip();
+        window.request_capture_in(snip_mode_for_index(mode));
     });
     QObject::connect(&service, &ApplicationService::last_region_requested, &window, [&]() {
         if (splash.running())

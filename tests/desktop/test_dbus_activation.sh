@@ -60,6 +60,14 @@ sleep 0.5
 copy_snip_to "$WORK/cell.png"
 [ "$(identify -format %wx%h "$WORK/cell.png")" = 300x200 ] ||
   fail "the window-mode action's snip is $(identify -format %wx%h "$WORK/cell.png"), not one cell"
+# That mode was the action's alone: Ctrl+N is a rectangle again, as the drop-down has it.
+start_capture_with_ctrl_n
+drag 100 100 250 200
+wait_for 10 main_window_shown || fail "no rectangle snip after the window-mode action"
+sleep 0.5
+copy_snip_to "$WORK/after.png"
+[ "$(identify -format %wx%h "$WORK/after.png")" = 150x100 ] ||
+  fail "after the window-mode action Ctrl+N took $(identify -format %wx%h "$WORK/after.png"), not the 150x100 rectangle"
 # An unknown mode: refused with the modes that exist, and nothing starts.
 if gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
      --method org.freedesktop.Application.ActivateAction new-capture "[<'circle'>]" '{}' \
