@@ -1,5 +1,5 @@
-#include "capture/last_region.h"
 #include "capture/screen_pictures.h"
+#include "support/held_pictures.h"
 #include "platform/screen_source.h"
 #include "platform/window_presence.h"
 #include "support/snipped_window.h"
@@ -21,59 +21,6 @@ struct ShownWindow {
     ShownWindow()
     {
         fake.desktop.picture = QPixmap::fromImage(test_pattern(800, 600));
-        window.show();
-    }
-};
-
-// A desktop that hands the pictures over when the test says so, with a short patience.
-class HeldPictures : public ScreenPictures {
-public:
-    explicit HeldPictures(int& asked, int& forgotten) : _asked(asked), _forgotten(forgotten) {}
-    bool from_desktop() const override { return true; }
-    int patience_ms() const override { return 200; }
-    void prepare(const QList<QScreen*>&) override {}
-    void ask(std::function<void(const ScreenCut&)> ready, std::function<void(CaptureFailure)>) override
-    {
-        ++_asked;
-        _ready = std::move(ready);
-    }
-    void forget() override
-    {
-        if (_ready)
-            ++_forgotten;
-        _ready = nullptr;
-    }
-    void release() override {}
-    // The desktop's answer: a grey picture of each screen.
-    void answer()
-    {
-        std::exchange(_ready, nullptr)([](QScreen* screen, bool) {
-            QPixmap picture(screen->geometry().size());
-            picture.fill(Qt::gray);
-            return picture;
-        });
-    }
-
-private:
-    int& _asked;
-    int& _forgotten;
-    std::function<void(const ScreenCut&)> _ready;
-};
-
-// A window, where it is, and a capture workflow over held pictures.
-struct HeldCapture {
-    FakeDesktopScope fake;
-    QWidget window;
-    WindowPresence presence{&window};
-    int asked = 0;
-    int forgotten = 0;
-    HeldPictures* pictures = new HeldPictures(asked, forgotten);
-    CaptureWorkflow workflow{&window, &presence, std::unique_ptr<ScreenPictures>(pictures)};
-    HeldCapture()
-    {
-        QObject::connect(&workflow, &CaptureWorkflow::due, &workflow,
-                         [this]() { workflow.take(SnipOverlay::RECTANGULAR); });
-        window.resize(300, 200);
         window.show();
     }
 };
@@ -501,108 +448,6 @@ private slots:
         QCOMPARE(held.forgotten, 1);
         QTRY_COMPARE_WITH_TIMEOUT(held.asked, 3, 2000);
         QCOMPARE(held.workflow.stage(), CaptureStage::PortalPending);
-    }
-
-    // Which screen still shows a kept region, and whether its picture holds it.
-    void last_region_placement_data()
-    {
-        QTest::addColumn<QRect>("now");    // the screen of the region's name, now
-        QTest::addColumn<QSize>("picture");
-        QTest::addColumn<bool>("found");
-        QTest::addColumn<bool>("on_picture");
-        QTest::newRow("as it was") << QRect(0, 0, 800, 600) << QSize(800, 600) << true << true;
-        QTest::newRow("moved in the layout") << QRect(800, 0, 800, 600) << QSize(800, 600) << false << false;
-        QTest::newRow("another mode") << QRect(0, 0, 640, 480) << QSize(640, 480) << false << false;
-        QTest::newRow("a smaller picture (another scale)") << QRect(0, 0, 800, 600) << QSize(400, 300) << true << false;
-    }
-    void last_region_placement()
-    {
-        QFETCH(QRect, now);
-        QFETCH(QSize, picture);
-        QFETCH(bool, found);
-        QFETCH(bool, on_picture);
-        const ScreenRegion region{"DP-1", QRect(0, 0, 800, 600), QRect(300, 200, 400, 300)};
-        const QVector<ScreenPlace> screens{{"HDMI-1", QRect(0, 0, 800, 600)}, {"DP-1", now}};
-        QCOMPARE(screen_of_region(region, screens).has_value(), found);
-        if (found)
-            QCOMPARE(*screen_of_region(region, screens), 1);
-        QCOMPARE(found && region_on_picture(region, picture), on_picture);
-        QVERIFY(!screen_of_region(region, {{"HDMI-1", QRect(0, 0, 800, 600)}}));  // the screen gone
-    }
-
-    // Kept between runs; nothing (and no crash) from a file that is not there, cannot
-    // be read or holds no region.
-    void last_region_kept_between_runs()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("velquin.conf"));
-        QVERIFY(!load_last_region(path));
-        const ScreenRegion region{"DP-1", QRect(1920, 0, 1280, 720), QRect(10, 20, 300, 200)};
-        QVERIFY(save_last_region(region, path));
-        QCOMPARE(load_last_region(path), std::optional<ScreenRegion>(region));
-        QFile garbage(dir.filePath(QStringLiteral("garbage.conf")));
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("\x01\x02[last-region]\nrectangle=nonsense\n");
-        garbage.close();
-        QVERIFY(!load_last_region(garbage.fileName()));
-        // A folder that cannot be made (a file stands where it would be).
-        QVERIFY(!save_last_region(region, garbage.fileName() + QStringLiteral("/velquin.conf")));
-    }
-
-    // The last rectangle again: with none yet the overlay opens and says so; once one
-    // is chosen (and kept in the settings) it is cut again from the next pictures
-    // with no overlay, the same snip; a region whose screen is gone opens the
-    // overlay again, saying that.
-    void last_region_again()
-    {
-        HeldCapture held;
-        QTemporaryDir dir;
-        held.fake.desktop.settings_path = dir.filePath(QStringLiteral("velquin.conf"));
-        QSignalSpy snips(&held.workflow, &CaptureWorkflow::snip_taken);
-        QSignalSpy kept(&held.workflow, &CaptureWorkflow::last_region_kept);
-        QVERIFY(!held.workflow.has_last_region());
-        QCOMPARE(held.workflow.request_last_region(0), CaptureAnswer::Started);
-        QTRY_COMPARE_WITH_TIMEOUT(held.asked, 1, 2000);
-        held.pictures->answer();
-        SnipOverlay* overlay = held.workflow.overlay();
-        QVERIFY(overlay && overlay->isVisible());
-        QCOMPARE(SnipOverlayTestAccess{*overlay}.notice(), QString::fromUtf8(NO_LAST_REGION_TEXT));
-        send_drag(overlay, {QPoint(100, 80), QPoint(200, 150), QPoint(301, 231)});
-        QCOMPARE(snips.count(), 1);
-        QCOMPARE(kept.count(), 1);
-        const QPixmap first = snips.first().first().value<QPixmap>();
-        QCOMPARE(first.size(), QSize(201, 151));
-        QVERIFY(load_last_region(held.fake.desktop.settings_path));
-
-        QCOMPARE(held.workflow.request_last_region(0), CaptureAnswer::Started);
-        QTRY_COMPARE_WITH_TIMEOUT(held.asked, 2, 2000);
-        held.pictures->answer();
-        QCOMPARE(snips.count(), 2);
-        QVERIFY(!overlay->isVisible());
-        QCOMPARE(snips.last().first().value<QPixmap>().toImage(), first.toImage());
-        QCOMPARE(held.workflow.stage(), CaptureStage::Idle);
-
-        // Kept from a layout that is gone: read by a new run.
-        save_last_region({"GONE-1", QRect(0, 0, 800, 600), QRect(1, 1, 50, 50)}, held.fake.desktop.settings_path);
-        CaptureWorkflow next{&held.window, &held.presence, std::make_unique<HeldPictures>(held.asked, held.forgotten)};
-        QVERIFY(next.has_last_region());
-    }
-
-    void last_region_of_a_screen_gone()
-    {
-        HeldCapture held;
-        QTemporaryDir dir;
-        held.fake.desktop.settings_path = dir.filePath(QStringLiteral("velquin.conf"));
-        save_last_region({"GONE-1", QRect(0, 0, 800, 600), QRect(1, 1, 50, 50)}, held.fake.desktop.settings_path);
-        QSignalSpy snips(&held.workflow, &CaptureWorkflow::snip_taken);
-        held.workflow.request_last_region(0);
-        QTRY_COMPARE_WITH_TIMEOUT(held.asked, 1, 2000);
-        held.pictures->answer();
-        QCOMPARE(snips.count(), 0);
-        QVERIFY(held.workflow.overlay()->isVisible());
-        QCOMPARE(SnipOverlayTestAccess{*held.workflow.overlay()}.notice(), QString::fromUtf8(LAST_REGION_GONE_TEXT));
-        send_mouse(held.workflow.overlay(), QEvent::MouseButtonPress, QPoint(10, 10));
-        QVERIFY(SnipOverlayTestAccess{*held.workflow.overlay()}.notice().isEmpty());  // out of the way
     }
 
     // A mode asked for over the bus while a capture waits is not the waiting
