@@ -263,22 +263,20 @@ class Journey:
         else:
             xdo("key", end)
 
-    def act_program_window(self):
-        # A program's window: from the window's key or over the bus; the overlay's
-        # click, Enter or Esc are the other steps' to give.
+    def key_or_action(self, key, action):
+        # Half the time from the window's key, half over the bus.
         if self.rng.random() < 0.5:
             if self.focus_main():
-                xdo("key", "ctrl+shift+p")
+                xdo("key", key)
         else:
-            self.bus("ActivateAction", "new-capture-program", "[]", "{}")
+            self.bus("ActivateAction", action, "[]", "{}")
+
+    def act_program_window(self):
+        # The overlay's click, Enter or Esc are the other steps' to give.
+        self.key_or_action("ctrl+shift+p", "new-capture-program")
 
     def act_last_region(self):
-        # The last rectangle again: from the window's key or over the bus.
-        if self.rng.random() < 0.5:
-            if self.focus_main():
-                xdo("key", "ctrl+shift+n")
-        else:
-            self.bus("ActivateAction", "new-capture-last-region", "[]", "{}")
+        self.key_or_action("ctrl+shift+n", "new-capture-last-region")
 
     def act_delay(self):
         if not self.click_control("delay", TOOLBAR_ROW):

@@ -76,6 +76,13 @@ fail() {
   exit 1
 }
 
+# Asks the running program over the bus for an action with no parameter, as a menu
+# entry's action does.
+velquin_action() {
+  gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
+    --method org.freedesktop.Application.ActivateAction "$1" '[]' '{}' > /dev/null
+}
+
 # Ends the test as skipped (ctest's SKIP_RETURN_CODE), saying why.
 skip() {
   echo "SKIP: $*"

@@ -59,8 +59,7 @@ sleep 0.5
 start_velquin
 wait_main_window > /dev/null
 watch_overlays
-gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
-  --method org.freedesktop.Application.ActivateAction new-capture-last-region '[]' '{}' > /dev/null ||
+velquin_action new-capture-last-region ||
   fail "the bus refused new-capture-last-region"
 snip_came_back
 stop_watching

@@ -22,8 +22,7 @@ fx=$((cx - el)) fy=$((cy - et)) fw=$((cw + el + er)) fh=$((ch + et + eb))
 [ "$fw" -gt "$cw" ] || fail "openbox gave the window no frame ($el $er $et $eb)"
 import -window root "$WORK/before.png"
 
-gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
-  --method org.freedesktop.Application.ActivateAction new-capture-program '[]' '{}' > /dev/null ||
+velquin_action new-capture-program ||
   fail "the bus refused new-capture-program"
 wait_for 10 overlay_shown || fail "no overlay for a program's window"
 sleep 0.3

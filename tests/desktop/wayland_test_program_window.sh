@@ -38,8 +38,7 @@ export QT_QPA_PLATFORM=wayland
 start_velquin
 wait_for 15 wl_main_window_shown || fail "no main window"
 sleep 0.5
-gdbus call --session --dest org.velquin.Velquin --object-path /org/velquin/Velquin \
-  --method org.freedesktop.Application.ActivateAction new-capture-program '[]' '{}' > /dev/null ||
+velquin_action new-capture-program ||
   fail "the bus refused new-capture-program"
 # The overlay: the frozen picture, dimmed, where the screen was the picture.
 wl_dimmed "$WORK/before.png" "$WORK/dimmed.png"
