@@ -27,6 +27,7 @@ QPixmap Surroundings::picture() const
         if (!image.isNull() && pixels.size() == image.sizeInBytes())
             std::copy(pixels.begin(), pixels.end(), reinterpret_cast<char*>(image.bits()));
         _picture = QPixmap::fromImage(image);
+        _packed.clear();  // unpacked: one copy is enough
     }
     return _picture;
 }

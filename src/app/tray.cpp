@@ -50,8 +50,11 @@ void MainWindow::_setup_tray()
     QAction* capture_action = _tray_menu->addAction(QStringLiteral("✂  Nueva captura"));
     connect(capture_action, &QAction::triggered, this, &MainWindow::_start_capture_from_tray);
     _tray_menu->addSeparator();
-    if (_capture->has_last_region())
-        _offer_last_region();
+    // Read after start-up, off the way to the first frame.
+    QTimer::singleShot(0, this, [this]() {
+        if (_capture->has_last_region())
+            _offer_last_region();
+    });
     connect(_capture.get(), &CaptureWorkflow::last_region_kept, this, &MainWindow::_offer_last_region);
     QAction* quit_action = _tray_menu->addAction(QStringLiteral("Salir"));
     connect(quit_action, &QAction::triggered, this, &MainWindow::_tray_quit);

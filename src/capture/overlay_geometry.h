@@ -56,6 +56,8 @@ QBitmap outline_mask(const QVector<QPoint>& outline, qreal dpr, const QRect& cut
 // false (and a line in the trace) where it cannot be kept.
 bool load_loupe_choice(const QString& path);
 bool save_loupe_choice(bool on, const QString& path);
+// The same, read from the file once and kept: what each capture asks.
+bool remembered_loupe_choice(const QString& path);
 
 // The loupe: the frozen picture round the pointer, LOUPE_SPAN device pixels a side,
 // each shown LOUPE_ZOOM overlay pixels wide, with the pointer's place below.

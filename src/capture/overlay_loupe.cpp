@@ -24,6 +24,29 @@ bool load_loupe_choice(const QString& path)
     return QSettings(path, QSettings::IniFormat).value(LOUPE_KEY, false).toBool();
 }
 
+namespace {
+// The choice as last read or made, for the settings file it belongs to: read once,
+// not on every capture's way to the screen.
+struct KeptChoice {
+    QString path;
+    bool on = false;
+    bool read = false;
+};
+KeptChoice& kept_choice()
+{
+    static KeptChoice kept;
+    return kept;
+}
+}  // namespace
+
+bool remembered_loupe_choice(const QString& path)
+{
+    KeptChoice& kept = kept_choice();
+    if (!kept.read || kept.path != path)
+        kept = {path, load_loupe_choice(path), true};
+    return kept.on;
+}
+
 bool save_loupe_choice(bool on, const QString& path)
 {
     return write_settings(
@@ -60,7 +83,9 @@ void SnipOverlay::_toggle_loupe()
     _loupe_for_keys = false;
     if (!_pointer)
         _pointer = QPointF(mapFromGlobal(QCursor::pos()));
-    save_loupe_choice(_loupe_on, Desktop::current().settings_file());
+    const QString path = Desktop::current().settings_file();
+    save_loupe_choice(_loupe_on, path);
+    kept_choice() = {path, _loupe_on, true};
     update(before | _loupe_area());
 }
 

@@ -94,7 +94,7 @@ void SnipOverlay::reset(SnipMode snip_mode)
     _notice.clear();
     _pointer.reset();
     _loupe_for_keys = false;
-    _loupe_on = load_loupe_choice(Desktop::current().settings_file());
+    _loupe_on = remembered_loupe_choice(Desktop::current().settings_file());
 }
 
 void SnipOverlay::show_notice(const QString& text)
