@@ -98,10 +98,8 @@ CaptureAnswer CaptureWorkflow::request(int delay_ms, SnipMode mode)
 
 CaptureAnswer CaptureWorkflow::request_last_region(int delay_ms)
 {
-    const bool starts =
-        !QApplication::activeModalWidget() && (_stage == CaptureStage::Idle || _stage == CaptureStage::PortalOverdue);
     const CaptureAnswer answer = request(delay_ms, SnipMode::Rectangular);
-    if (starts && answer == CaptureAnswer::Started)
+    if (answer == CaptureAnswer::Started)  // a capture of its own began
         _repeating = true;
     return answer;
 }
@@ -138,7 +136,6 @@ void CaptureWorkflow::_to_front()
 void CaptureWorkflow::_begin(int delay_ms, SnipMode mode)
 {
     trace_start();
-    _snip_place.reset();
     _stage = CaptureStage::Waiting;
     const int generation = ++_generation;
     _presence->step_aside(_pictures->from_desktop());
@@ -216,7 +213,6 @@ void CaptureWorkflow::take(SnipMode mode)
 {
     if (_dialog_in_the_way())
         return;
-    _snip_place.reset();
     if (_stage == CaptureStage::Idle)
         _stage = CaptureStage::Waiting;  // taken at once, without a request's wait
     _forget_request();  // a request still out is closed: the newest capture counts

@@ -99,11 +99,30 @@ void collect_views(const QJsonObject& node, qint64 own_pid, bool floating, QVect
 
 // ---- X11: the window manager's own properties ----
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+// The window manager's atoms this reads, asked for together once a run: the program
+// keeps one connection, on which they never change.
+struct NetAtoms {
+    xcb_atom_t stacking, pid, state, hidden, type, dock, desktop, extents;
+};
+
+const NetAtoms& net_atoms(xcb_connection_t* c)
 {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(strlen(name)), name), nullptr), &free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    static const NetAtoms atoms = [c]() {
+        const char* names[] = {"_NET_CLIENT_LIST_STACKING", "_NET_WM_PID",           "_NET_WM_STATE",
+                               "_NET_WM_STATE_HIDDEN",      "_NET_WM_WINDOW_TYPE",   "_NET_WM_WINDOW_TYPE_DOCK",
+                               "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_FRAME_EXTENTS"};
+        xcb_intern_atom_cookie_t asked[8];
+        for (int i = 0; i < 8; ++i)
+            asked[i] = xcb_intern_atom(c, 0, uint16_t(strlen(names[i])), names[i]);
+        xcb_atom_t got[8];
+        for (int i = 0; i < 8; ++i) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+                xcb_intern_atom_reply(c, asked[i], nullptr), &free);
+            got[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return NetAtoms{got[0], got[1], got[2], got[3], got[4], got[5], got[6], got[7]};
+    }();
+    return atoms;
 }
 
 // A property's 32-bit values (windows, atoms, cardinals); empty when it is not there.
@@ -143,11 +162,10 @@ std::optional<QVector<QRect>> x11_windows()
         return std::nullopt;
     const xcb_window_t root = x11_root_window();
     const xcb_atom_t cardinal = XCB_ATOM_CARDINAL, window_type = XCB_ATOM_WINDOW, atom_type = XCB_ATOM_ATOM;
-    const QVector<quint32> stack = property(c, root, atom(c, "_NET_CLIENT_LIST_STACKING"), window_type);
-    const xcb_atom_t pid = atom(c, "_NET_WM_PID"), state = atom(c, "_NET_WM_STATE"),
-                     hidden = atom(c, "_NET_WM_STATE_HIDDEN"), type = atom(c, "_NET_WM_WINDOW_TYPE"),
-                     dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK"), desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP"),
-                     extents = atom(c, "_NET_FRAME_EXTENTS");
+    const NetAtoms& a = net_atoms(c);
+    const QVector<quint32> stack = property(c, root, a.stacking, window_type);
+    const xcb_atom_t pid = a.pid, state = a.state, hidden = a.hidden, type = a.type, dock = a.dock,
+                     desktop = a.desktop, extents = a.extents;
     const quint32 own = quint32(QCoreApplication::applicationPid());
     QVector<QRect> windows;
     for (const quint32 w : stack) {

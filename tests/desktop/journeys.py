@@ -250,8 +250,8 @@ class Journey:
 
     def act_reframe(self):
         # C, a side or corner pulled somewhere, the keys, then Enter, a double click or Esc.
-        main = self.desk.main_window()
-        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+        main = self.canvas_window()
+        if not main:
             return
         xdo("key", "c")
         x, y = self.canvas_point(main)
@@ -299,6 +299,14 @@ class Journey:
                 self.fail("a paste of the copied snip got no PNG")
 
     # ---- marking the snip up --------------------------------------------------
+    def canvas_window(self):
+        # The main window, tall enough to show a snip, with the keyboard, no overlay
+        # up: where the mark-up steps act. None otherwise.
+        main = self.desk.main_window()
+        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+            return None
+        return main
+
     def canvas_point(self, main):
         # Somewhere on the canvas below the bars, where a snip is drawn on.
         return (main[1] + self.rng.randrange(20, max(main[3] - 20, 21)),
@@ -311,8 +319,8 @@ class Journey:
 
     def act_steps(self):
         # Numbered steps: N, then a few clicks on the canvas.
-        main = self.desk.main_window()
-        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+        main = self.canvas_window()
+        if not main:
             return
         xdo("key", "n")
         for _ in range(self.rng.randrange(1, 4)):
@@ -323,8 +331,8 @@ class Journey:
     def act_text(self):
         # A text: T, a click on the canvas, then words mixed with the keys that must
         # stay the text's own while it is open (undo, copy, save, capture, Esc).
-        main = self.desk.main_window()
-        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+        main = self.canvas_window()
+        if not main:
             return
         xdo("key", "t")
         x, y = self.canvas_point(main)
@@ -400,8 +408,8 @@ class Journey:
     def act_style_band(self):
         # A tool, then one of the style band's controls (over the canvas's corner):
         # a width, a size, a fill, a colour, or "Otro color…" and its dialog closed.
-        main = self.desk.main_window()
-        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+        main = self.canvas_window()
+        if not main:
             return
         xdo("key", self.rng.choice(["r", "e", "f", "t", "n"]))
         time.sleep(0.2)
@@ -419,8 +427,8 @@ class Journey:
 
     def act_zoom(self):
         # The snip at its own size, fitted, zoomed with the keys or Ctrl+wheel, moved.
-        main = self.desk.main_window()
-        if not main or self.desk.overlay() or main[4] < 200 or not self.focus_main():
+        main = self.canvas_window()
+        if not main:
             return
         way = self.rng.choice(["ctrl+1", "ctrl+0", "ctrl+plus", "ctrl+minus", "wheel", "pan"])
         x, y = self.canvas_point(main)

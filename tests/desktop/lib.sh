@@ -83,6 +83,19 @@ velquin_action() {
     --method org.freedesktop.Application.ActivateAction "$1" '[]' '{}' > /dev/null
 }
 
+# A snip of a program's window: its frame's size, and its inside pixel for pixel the
+# screen's before the capture (a frame's own colours change with the focus).
+#   snip_is_window SNIP BEFORE W H INSIDE_X INSIDE_Y INSIDE_W INSIDE_H SCREEN_X SCREEN_Y
+# (the inside's place in the snip, and on the screen).
+snip_is_window() {
+  local snip=$1 before=$2 w=$3 h=$4 ix=$5 iy=$6 iw=$7 ih=$8 sx=$9 sy=${10}
+  [ "$(identify -format %wx%h "$snip")" = "${w}x$h" ] ||
+    fail "took $(identify -format %wx%h "$snip"), not the window's frame ${w}x$h"
+  convert "$snip" -crop "${iw}x$ih+$ix+$iy" +repage "$WORK/inside.png"
+  convert "$before" -crop "${iw}x$ih+$sx+$sy" +repage "$WORK/want_inside.png"
+  [ "$(pixel_difference "$WORK/inside.png" "$WORK/want_inside.png")" = 0 ] || fail "the window's pixels differ from the screen's"
+}
+
 # Ends the test as skipped (ctest's SKIP_RETURN_CODE), saying why.
 skip() {
   echo "SKIP: $*"

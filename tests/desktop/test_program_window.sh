@@ -32,10 +32,5 @@ xdotool click 1
 wait_for 10 main_window_shown || fail "no snip of the window"
 sleep 0.5
 copy_snip_to "$WORK/window.png"
-[ "$(identify -format %wx%h "$WORK/window.png")" = "${fw}x$fh" ] ||
-  fail "took $(identify -format %wx%h "$WORK/window.png"), not its frame ${fw}x$fh"
-# Its inside, pixel for pixel (the frame's own colours change as the focus moves).
-convert "$WORK/window.png" -crop "${cw}x$ch+$el+$et" +repage "$WORK/inside.png"
-convert "$WORK/before.png" -crop "${cw}x$ch+$cx+$cy" +repage "$WORK/want.png"
-[ "$(pixel_difference "$WORK/inside.png" "$WORK/want.png")" = 0 ] || fail "the window's pixels differ from the screen's"
+snip_is_window "$WORK/window.png" "$WORK/before.png" "$fw" "$fh" "$el" "$et" "$cw" "$ch" "$cx" "$cy"
 echo "PASS"

@@ -56,9 +56,5 @@ wl_keys -k Return
 wait_for 15 wl_main_window_shown 100 || fail "no snip of the window"
 sleep 0.5
 wl_save_snip_as "$WORK/window.png"
-[ "$(identify -format %wx%h "$WORK/window.png")" = "${w}x$h" ] ||
-  fail "took $(identify -format %wx%h "$WORK/window.png"), not its container ${w}x$h"
-convert "$WORK/window.png" -crop "${iw}x$ih+$ix+$iy" +repage "$WORK/inside.png"
-convert "$WORK/before.png" -crop "${iw}x$ih+$((x + ix))+$((y + iy))" +repage "$WORK/want.png"
-[ "$(pixel_difference "$WORK/inside.png" "$WORK/want.png")" = 0 ] || fail "the window's pixels differ from the screen's"
+snip_is_window "$WORK/window.png" "$WORK/before.png" "$w" "$h" "$ix" "$iy" "$iw" "$ih" $((x + ix)) $((y + iy))
 echo "PASS"
